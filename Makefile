@@ -1,0 +1,35 @@
+# Two commands for a new user: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
+
+.PHONY: deps build run test bench fuzz clean
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@echo "The main window comes with a later release; showing the report of an example experiment."
+	$(BUILD)/ampelora-report examples/电池和小灯泡.ele
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=ON
+	cmake --build $(BUILD)-asan -j $(JOBS) --target core_tests ampelora-report
+	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/ampelora-bench
+
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMPELORA_FUZZ=ON -DAMPELORA_CORE_ONLY=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_experiment_reader
+	mkdir -p $(BUILD)-fuzz/corpus && cp -n tests/corpus/* $(BUILD)-fuzz/corpus/ 2>/dev/null || true
+	$(BUILD)-fuzz/fuzz/fuzz_experiment_reader -max_total_time=$(FUZZ_SECONDS) -max_len=200000 $(BUILD)-fuzz/corpus
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -1,0 +1,70 @@
+#pragma once
+// The 24 element kinds: menu grouping, default names, geometry and the
+// values a placement writes. One table drives placement, menus and the box.
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "model/records.h"
+
+namespace ampelora {
+
+enum ElementKind : int {
+    kResistor = 1,
+    kPowerSupply = 2,
+    kDigitalVoltmeter = 4,
+    kDigitalAmmeter = 5,
+    kLamp = 6,
+    kSpstSwitch = 7,
+    kFuse = 8,
+    kRheostat = 12,
+    kResistanceWire = 13,
+    kResistanceBox = 14,
+    kDryCell = 21,
+    kStorageBattery = 22,
+    kDryBatteryPack = 23,
+    kStorageBatteryPack = 24,
+    kNineVoltBattery = 25,
+    kVoltmeter = 41,
+    kAmmeter = 51,
+    kGalvanometer = 52,
+    kDigitalOhmmeter = 53,
+    kSignalLamp = 61,
+    kBell = 62,
+    kSpdtSwitch = 71,
+    kRelay = 81,
+    kDiode = 82,
+};
+
+enum class TableId { TwoObj, Hdbzq, Vbiao, Abiao, Ddszkg, Dcjdq };
+
+// Values a placement writes into a two-terminal record; unnamed fields stay 0.
+struct TwoObjDefaults {
+    Offset term1;
+    Offset term2;
+    Offset half_size;
+    int open = 0;
+    double r = 0;
+    double emf = 0;
+    double param1 = 0;
+    double param2 = 0;
+    double param3 = 0;
+    double param4 = 0;
+};
+
+struct KindInfo {
+    int code;
+    std::string_view group;         // submenu of "元件(&O)"
+    std::string_view caption;       // menu caption
+    TableId table;
+    std::string_view default_name;  // UTF-8
+    int terminals;
+    std::string_view refusal;       // message when its table is full (UTF-8)
+    TwoObjDefaults two_obj;         // two-terminal kinds only
+};
+
+// Menu order of the kinds.
+std::span<const KindInfo> all_kinds();
+const KindInfo* find_kind(int code);
+
+}  // namespace ampelora

@@ -1,0 +1,42 @@
+#pragma once
+// The network equations: a square system over the potentials and currents,
+// addressed 1-based as in the written formulation.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace ampelora {
+
+struct UnknownMapEntry {
+    int index = 0;
+    int id = 0;
+};
+
+struct EquationSystem {
+    static constexpr int kDim = 501;          // rows/columns 0..500; 1..499 are ever used
+    static constexpr int kMaxUnknowns = 499;
+    // Branch rows 3 each, wire rows 3 each, a balance row one per wire plus one.
+    static constexpr int kMaxStructureEntries = 65536;
+
+    // Row-major, entry (r, c) at r * kDim + c.
+    std::vector<double> eq_matrix = std::vector<double>(static_cast<std::size_t>(kDim) * kDim, 0.0);
+    std::array<double, kDim> eq_rhs{};
+    std::array<double, kDim> eq_solution{};
+    int eq_rows = 0;
+    int eq_cols = 0;
+    std::array<UnknownMapEntry, kDim> unknown_map{};
+    std::array<int, kDim> pivot_list{};
+
+    // Structure of the formed system: for row r (1..eq_rows) the columns
+    // nz_cols[nz_row_start[r] .. nz_row_start[r + 1]) hold every nonzero
+    // coefficient of that row (possibly also some zeros and repeats).
+    std::vector<int> nz_cols = std::vector<int>(kMaxStructureEntries);
+    std::array<int, kDim + 1> nz_row_start{};
+
+    double& a(int r, int c) { return eq_matrix[static_cast<std::size_t>(r) * kDim + c]; }
+    double a(int r, int c) const { return eq_matrix[static_cast<std::size_t>(r) * kDim + c]; }
+    double* row(int r) { return eq_matrix.data() + static_cast<std::size_t>(r) * kDim; }
+    const double* row(int r) const { return eq_matrix.data() + static_cast<std::size_t>(r) * kDim; }
+};
+
+}  // namespace ampelora
