@@ -1,4 +1,49 @@
 #pragma once
 // Circuits for tests and benchmarks, built with the placement and wiring
-// functions the editor uses.
+// functions the editor uses, so ids and defaults are the editor's own.
+#include <cstdint>
+#include <random>
+
 #include "model/tables.h"
+
+namespace ampelora {
+
+// Terminal ids of a placed two-terminal element.
+struct Ends {
+    int t1 = 0;
+    int t2 = 0;
+};
+
+class CircuitBuilder {
+public:
+    explicit CircuitBuilder(Circuit& c) : c_(c) {}
+
+    // Places a two-terminal element; `r` < 0 keeps the default resistance.
+    Ends two(int kind, int x, int y, double r = -1);
+    // Index of the last placed record in its table.
+    int last_index() const { return last_index_; }
+    void wire(int a, int b);
+
+    Circuit& circuit() { return c_; }
+
+private:
+    Circuit& c_;
+    int last_index_ = -1;
+};
+
+// Unknowns the pass will number for a connected circuit: 3 per branch plus
+// one per wire in use.
+int unknown_count(const Circuit& c);
+
+// The benchmark shapes; each returns the number of unknowns.
+int build_series_loop(Circuit& c, int resistors);
+int build_parallel_bank(Circuit& c, int resistors);
+int build_resistor_mesh(Circuit& c, int rows, int cols);
+int build_every_meter(Circuit& c, int units);
+int build_rheostat_chain(Circuit& c, int units);
+
+// A random circuit of every kind with random wires between terminals (open
+// and closed switches, meters, sources), at most about `max_unknowns`.
+int build_random_circuit(Circuit& c, std::uint32_t seed, int max_unknowns);
+
+}  // namespace ampelora
