@@ -5,6 +5,9 @@
 #include "model/gbk.h"
 #include "model/kinds.h"
 #include "model/placement.h"
+#include "model/terminals.h"
+#include "model/wiring.h"
+#include "support/circuit_builder.h"
 
 namespace ampelora {
 namespace {
@@ -26,6 +29,117 @@ TEST(Placement, IdsAfterResetAndRheostatWires) {
     EXPECT_EQ(c->dianxian[2].state, kWireInternal);
     EXPECT_EQ(c->dianxian[0].end_a_id, h.seg[0].end_b_id);
     EXPECT_EQ(c->dianxian[0].end_b_id, h.seg[3].end_a_id);
+    EXPECT_EQ(c->dianxian[1].end_a_id, h.seg[1].end_a_id);
+    EXPECT_EQ(c->dianxian[2].end_a_id, h.seg[2].end_b_id);
+    // An empty rheostat gets 1..12 and 13..15; the next element starts at 16.
+    auto d = std::make_unique<Circuit>();
+    place_element(*d, kRheostat, 0, 0);
+    place_element(*d, kBell, 0, 0);
+    EXPECT_EQ(d->two_obj[0].term1_id, 16);
+}
+
+TEST(Placement, EveryKindWritesItsDefaults) {
+    for (const KindInfo& k : all_kinds()) {
+        auto c = std::make_unique<Circuit>();
+        const PlacementResult p = place_element(*c, k.code, 400, 300);
+        ASSERT_TRUE(p.placed) << k.code;
+        EXPECT_EQ(p.index, 0);
+        if (k.table != TableId::TwoObj) continue;
+        const TwoObjRecord& t = c->two_obj[0];
+        EXPECT_EQ(t.kind, k.code);
+        EXPECT_EQ(t.variant, 1);
+        EXPECT_EQ(gbk_to_utf8(t.name), k.default_name);
+        EXPECT_EQ(t.term1_off[1].dx, k.two_obj.term1.dx);
+        EXPECT_EQ(t.term2_off[1].dy, k.two_obj.term2.dy);
+        EXPECT_EQ(t.half_size[1].dx, k.two_obj.half_size.dx);
+        EXPECT_EQ(t.open, k.two_obj.open);
+        EXPECT_EQ(t.r, k.two_obj.r);
+        EXPECT_EQ(t.emf, k.two_obj.emf);
+        // A terminal is hit 5 pixels away, not 6.
+        const int tx = 400 + k.two_obj.term1.dx;
+        const int ty = 300 + k.two_obj.term1.dy;
+        EXPECT_EQ(terminal_at(*c, tx - 5, ty)->id, t.term1_id);
+        const auto miss = terminal_at(*c, tx - 6, ty);
+        EXPECT_TRUE(!miss || miss->id != t.term1_id);
+    }
+}
+
+TEST(Placement, TableLimits) {
+    struct Case {
+        int kind;
+        int fits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kResistor, 198, "实验室中的电阻已经用完了。"},
+        {kDiode, 198, "实验室中的二极管已经用完了。"},
+        {kVoltmeter, 198, "实验室中的电压表已经用完了。"},
+        {kAmmeter, 198, "实验室中的电流表已经用完了。"},
+        {kRheostat, 49, "实验室中的滑动变阻器已经用完了。"},
+        {kSpdtSwitch, 49, "实验室中的单刀双掷开关已经用完了。"},
+        {kRelay, 49, "实验室中的电磁继电器已经用完了。"},
+    };
+    for (const Case& k : cases) {
+        auto c = std::make_unique<Circuit>();
+        // Room in the wire table for every internal wire.
+        for (int i = 0; i < k.fits; ++i) {
+            ASSERT_TRUE(place_element(*c, k.kind, 10, 10).placed) << k.kind << " " << i;
+            if (k.kind == kRheostat || k.kind == kVoltmeter || k.kind == kAmmeter || k.kind == kSpdtSwitch) {
+                for (int w = 0; w < first_free(c->dianxian); ++w) c->dianxian[w].state = kWireFree;
+            }
+        }
+        const int id = c->last_id;
+        const PlacementResult p = place_element(*c, k.kind, 10, 10);
+        EXPECT_FALSE(p.placed);
+        EXPECT_EQ(p.message, k.message);
+        EXPECT_EQ(c->last_id, id);
+    }
+}
+
+TEST(Placement, FullWireTableRefusesElementsWithInternalWires) {
+    auto c = std::make_unique<Circuit>();
+    CircuitBuilder b(*c);
+    const Ends r = b.two(kResistor, 10, 10);
+    for (int w = 0; w < 496; ++w) c->dianxian[w].state = kWireUser, c->dianxian[w].end_a_id = r.t1;
+    for (int kind : {kRheostat, kVoltmeter, kAmmeter, kSpdtSwitch}) {
+        const int id = c->last_id;
+        const PlacementResult p = place_element(*c, kind, 10, 10);
+        EXPECT_FALSE(p.placed);
+        EXPECT_EQ(p.message, "器件已经用完了。");
+        EXPECT_GT(c->last_id, id);  // its ids were handed out and are not reused
+    }
+    EXPECT_EQ(first_free(c->hdbzq) + first_free(c->vbiao) + first_free(c->abiao) + first_free(c->ddszkg), 0);
+    EXPECT_TRUE(place_element(*c, kRelay, 10, 10).placed);
+    EXPECT_TRUE(place_element(*c, kLamp, 10, 10).placed);
+    c->dianxian[495].state = kWireFree;
+    EXPECT_TRUE(place_element(*c, kRheostat, 10, 10).placed);
+}
+
+TEST(Wiring, CompletionAndLimits) {
+    auto c = std::make_unique<Circuit>();
+    CircuitBuilder b(*c);
+    const Ends r = b.two(kResistor, 100, 100);
+    const Point bends[] = {{150, 150}, {200, 150}};
+    const int w = add_wire(*c, r.t1, r.t2, bends, 123);
+    ASSERT_EQ(w, 0);
+    const DianxianRecord& rec = c->dianxian[0];
+    EXPECT_EQ(rec.state, kWireUser);
+    EXPECT_EQ(rec.point_count, 2);
+    EXPECT_EQ(rec.color, 123);
+    EXPECT_GT(rec.current_id, r.t2);
+    EXPECT_EQ(add_wire(*c, r.t1, r.t1, {}), -1);
+    EXPECT_EQ(wire_end_position(*c, 0, 1)->x, 100 - 37);
+    EXPECT_EQ(wire_end_position(*c, 0, 2)->x, 100 + 35);
+    for (int i = 1; i < 497; ++i) c->dianxian[i].state = kWireUser;
+    EXPECT_EQ(add_wire(*c, r.t1, r.t2, {}), 497);
+    EXPECT_EQ(add_wire(*c, r.t1, r.t2, {}), -1);
+}
+
+TEST(Wiring, OverlappingTerminalsGoToTheFirstInScanOrder) {
+    auto c = std::make_unique<Circuit>();
+    place_element(*c, kSpdtSwitch, 100, 100);  // throw 1 at (52, 109)
+    place_element(*c, kResistor, 92, 108);     // terminal 1 at (55, 106)
+    EXPECT_EQ(terminal_at(*c, 53, 107)->id, c->two_obj[0].term1_id);
 }
 
 }  // namespace
