@@ -14,7 +14,7 @@ build: deps
 
 run: build
 	@echo "The main window comes with a later release; showing the report of an example experiment."
-	$(BUILD)/ampelora-report examples/电池和小灯泡.ele
+	$(BUILD)/ampelora-report $(BUILD)/examples/电池和小灯泡.ele
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
