@@ -7,7 +7,7 @@
 
 namespace ampelora {
 
-// Far above any experiment (a full circuit is about 2 MB); keeps a wrong
+// Far above any experiment (a full circuit is well under 1 MB); keeps a wrong
 // choice in the open dialog from filling memory.
 inline constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
 
