@@ -1,0 +1,74 @@
+// Writes the program's run-time pictures and sounds, and the pictures that
+// are compiled into it.
+//   ampelora-picture-maker <run dir> <resource dir> [--sheet <png>]
+// The sheet is written as <png> pages name-1.png, name-2.png, ...
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+
+#include "box.h"
+#include "catalogue.h"
+#include "drawings.h"
+#include "sheet.h"
+#include "sounds.h"
+
+namespace {
+
+using namespace ampelora::art;
+
+bool save_image(const QImage& image, const QString& path, const char* format) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, format)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool save_bytes(const QByteArray& bytes, const QString& path) {
+    QFile f(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !f.open(QIODevice::WriteOnly) ||
+        f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool write_run_tree(const QString& run) {
+    bool ok = true;
+    for (const PictureFile& file : picture_files())
+        ok &= save_image(render(file), run + "/obj/" + QString::fromUtf8(file.name), "BMP");
+    ok &= save_image(resistance_box_panel(), run + "/obj/Formbzx.obj", "BMP");
+    ok &= save_image(about_picture(), run + "/show.bmp", "BMP");
+    ok &= save_image(warning_picture(), run + "/warning.bmp", "BMP");
+    ok &= save_bytes(wav_file(bell_ring()), run + QStringLiteral("/obj/电铃.wav"));
+    ok &= save_bytes(wav_file(fuse_crack()), run + QStringLiteral("/obj/爆断.wav"));
+    return ok;
+}
+
+bool write_resources(const QString& dir) {
+    bool ok = true;
+    for (int k = 1; k <= 11; ++k) ok &= save_image(lamp_picture(k), dir + QString("/lamp/%1.png").arg(k), "PNG");
+    for (const NamedImage& b : box_pictures()) ok &= save_image(b.image, dir + "/box/" + b.name + ".png", "PNG");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--sheet")) {
+        std::fprintf(stderr, "usage: %s <run dir> <resource dir> [--sheet <png>]\n", argv[0]);
+        return 2;
+    }
+    bool ok = write_run_tree(args[1]) && write_resources(args[2]);
+    if (ok && args.size() == 5) {
+        const std::vector<QImage> pages = contact_sheet();
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            ok &= save_image(pages[k], QString(args[4]).replace(".png", QString("-%1.png").arg(k + 1)), "PNG");
+    }
+    return ok ? 0 : 1;
+}

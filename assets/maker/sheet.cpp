@@ -1,0 +1,117 @@
+#include "sheet.h"
+
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+#include "box.h"
+#include "catalogue.h"
+#include "dial.h"
+#include "drawings.h"
+#include "kit.h"
+#include "model/kinds.h"
+
+namespace ampelora::art {
+
+namespace {
+
+struct Tile {
+    QString name;
+    QImage image;
+    int scale;
+};
+
+// The overlays, drawn pixel by pixel as the program does.
+QImage with_overlays(const QImage& picture, int kind, const Frame& f) {
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    const QPoint r = f.reference;
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    if (kind == kVoltmeter || kind == kAmmeter || kind == kGalvanometer) {
+        const QPoint pivot(r.x() - 1, r.y() + 16);
+        for (const double d : {-3.0, 0.0, 1.5, 3.0}) {
+            if (d < 0 && kind != kGalvanometer) continue;
+            const double a = (kind == kGalvanometer ? galvanometer_angle(d) : pointer_angle(d)) * M_PI / 180;
+            p.drawLine(pivot, QPoint(static_cast<int>(pivot.x() + 60 * std::cos(a)),
+                                     static_cast<int>(pivot.y() - 60 * std::sin(a))));
+        }
+    }
+    if (kind == kDigitalVoltmeter || kind == kDigitalAmmeter || kind == kDigitalOhmmeter) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::black);
+        p.drawRect(r.x() - 28, r.y() - 5, 55, 16);
+        p.setFont(font(FontFace::Latin, 13, true));
+        p.setPen(QColor(255, 255, 0));
+        p.drawText(QPoint(r.x() - 27, r.y() + 8), QStringLiteral("1.500"));
+    }
+    if (kind == kRheostat) {
+        for (const double slider : {0.0, 0.5, 1.0}) {
+            const int sx = r.x() + static_cast<int>(slider * 60) - 31;
+            p.setPen(QPen(QColor(100, 100, 100), 5));
+            p.drawLine(sx, r.y() - 18, sx, r.y() - 9);
+            p.setPen(QPen(QColor(200, 200, 200), 2));
+            p.drawLine(sx, r.y() - 18, sx, r.y() - 8);
+        }
+    }
+    if (kind == kSignalLamp) {
+        p.setPen(QColor(0, 255, 0));
+        p.setBrush(QColor(0, 255, 0));
+        p.drawEllipse(QRect(QPoint(r.x() - 13, r.y() - 11), QPoint(r.x() + 8, r.y() + 10)));
+    }
+    p.setPen(QPen(QColor(0, 170, 255), 1));
+    for (const QPoint t : f.terminals) {
+        p.drawLine(t.x() - 3, t.y(), t.x() + 3, t.y());
+        p.drawLine(t.x(), t.y() - 3, t.x(), t.y() + 3);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<QImage> contact_sheet() {
+    std::vector<Tile> tiles;
+    for (const PictureFile& file : picture_files()) {
+        const QImage plain = render(file);
+        tiles.push_back({QString::fromUtf8(file.name), plain, 2});
+        tiles.push_back({QStringLiteral("+ overlay"), with_overlays(plain, file.kind, frame_of(file.kind)), 2});
+    }
+    for (int k = 1; k <= 11; ++k) tiles.push_back({QStringLiteral("lamp %1").arg(k), lamp_picture(k), 2});
+    for (const NamedImage& b : box_pictures()) tiles.push_back({QStringLiteral("box ") + b.name, b.image, 2});
+    tiles.push_back({QStringLiteral("Formbzx.obj"), resistance_box_panel(), 1});
+    tiles.push_back({QStringLiteral("show.bmp"), about_picture(), 1});
+    tiles.push_back({QStringLiteral("warning.bmp"), warning_picture(), 1});
+
+    // Pages small enough to look at without shrinking.
+    constexpr int kWidth = 900, kHeight = 760, kGap = 14, kLabel = 16;
+    std::vector<QImage> pages;
+    QImage page;
+    QPainter p;
+    int x = kGap, y = kGap, row_h = 0;
+    const auto new_page = [&] {
+        if (p.isActive()) p.end();
+        pages.emplace_back(kWidth, kHeight, QImage::Format_RGB32);
+        pages.back().fill(Qt::white);
+        p.begin(&pages.back());
+        p.setFont(font(FontFace::Cjk, 11));
+        x = kGap, y = kGap, row_h = 0;
+    };
+    new_page();
+    for (const Tile& t : tiles) {
+        const QSize s = t.image.size() * t.scale;
+        if (x + s.width() > kWidth) {
+            x = kGap;
+            y += row_h + kGap;
+            row_h = 0;
+        }
+        if (y + s.height() + kLabel > kHeight) new_page();
+        p.setPen(QColor(90, 90, 90));
+        p.drawText(QPoint(x, y + 12), t.name);
+        p.drawImage(QRect(QPoint(x, y + kLabel), s), t.image);
+        x += std::max(s.width(), 90) + kGap;
+        row_h = std::max(row_h, s.height() + kLabel);
+    }
+    p.end();
+    return pages;
+}
+
+}  // namespace ampelora::art
