@@ -85,6 +85,12 @@ TEST(Tying, SameTemporaryWiresAsTheWrittenSearch) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         auto c = std::make_unique<Circuit>();
         build_random_circuit(*c, seed, 60 + static_cast<int>(seed % 5) * 100);
+        // Cut some wires so that parts fall apart.
+        for (int w = static_cast<int>(seed % 4); w < first_free(c->dianxian); w += 3) {
+            if (c->dianxian[w].state != kWireUser) continue;
+            c->dianxian[w].state = kWireFree;
+            c->compact_wires();
+        }
         if (seed % 3 == 0) {
             // Duplicate some ids across elements.
             for (int i = 1; i < first_free(c->two_obj); i += 3) c->two_obj[i].term1_id = c->two_obj[i - 1].term2_id;

@@ -1,5 +1,6 @@
 #include "circuit_builder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/kinds.h"
@@ -87,9 +88,10 @@ int build_resistor_mesh(Circuit& c, int rows, int cols) {
     return unknown_count(c);
 }
 
-int build_every_meter(Circuit& c, int units) {
+int build_every_meter(Circuit& c, int max_unknowns) {
+    constexpr int kUnit = 46;
     CircuitBuilder b(c);
-    for (int u = 0; u < units; ++u) {
+    for (int u = 0; unknown_count(c) + kUnit <= max_unknowns; ++u) {
         const int y = 60 + 130 * (u % 6);
         const int x0 = 60 + 600 * (u / 6);
         const Ends cell = b.two(kDryCell, x0, y, 0.5);
@@ -103,21 +105,26 @@ int build_every_meter(Circuit& c, int units) {
         const Ends g = b.two(kGalvanometer, x0 + 480, y);
         const Ends ohm = b.two(kDigitalOhmmeter, x0 + 480, y + 60);
         const Ends res = b.two(kResistor, x0 + 540, y + 60, 100);
-        // cell + -> ammeter 0.6 ... ammeter - -> lamp -> digital ammeter -> galvanometer -> cell -
+        // The source drives the lamp through the 0.6 A ammeter, the digital
+        // ammeter and the galvanometer; both voltmeters watch the lamp.
         b.wire(cell.t2, a.end_id);
         b.wire(a.neg_id, lamp.t1);
         b.wire(lamp.t2, da.t2);
         b.wire(da.t1, g.t1);
         b.wire(g.t2, cell.t1);
-        // voltmeter across the lamp on its 3 V terminal, digital voltmeter too
         b.wire(v.tap_id, lamp.t1);
         b.wire(v.neg_id, lamp.t2);
         b.wire(dv.t2, lamp.t1);
         b.wire(dv.t1, lamp.t2);
-        // ohmmeter across its own resistor
         b.wire(ohm.t1, res.t1);
         b.wire(ohm.t2, res.t2);
-        if (unknown_count(c) > 470) break;
+    }
+    // Fill up with ohmmeters across resistors (8 unknowns each).
+    while (unknown_count(c) + 8 <= max_unknowns) {
+        const Ends ohm = b.two(kDigitalOhmmeter, 900, 700);
+        const Ends res = b.two(kResistor, 1000, 700, 47);
+        b.wire(ohm.t1, res.t1);
+        b.wire(ohm.t2, res.t2);
     }
     return unknown_count(c);
 }
@@ -152,13 +159,24 @@ int build_random_circuit(Circuit& c, std::uint32_t seed, int max_unknowns) {
     std::mt19937 rng(seed);
     const auto kinds = all_kinds();
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    // Terminal ids in scan order; each new element is wired to an earlier
+    // terminal, so the circuit is one part and the pass ties nothing.
     std::vector<int> terminals;
+    const auto collect = [&] {
+        terminals.clear();
+        for_each_terminal(c, [&](const Terminal& t) {
+            terminals.push_back(t.id);
+            return false;
+        });
+    };
     while (true) {
         const KindInfo& k = kinds[pick(static_cast<int>(kinds.size()))];
         const int branches = k.table == TableId::TwoObj ? 1 : (k.table == TableId::Hdbzq ? 4 : 2);
         const int internal = k.table == TableId::Hdbzq ? 3 : (k.table == TableId::Dcjdq || k.table == TableId::TwoObj ? 0 : 1);
-        // Keep room for about two wires per terminal.
-        if (unknown_count(c) + 3 * branches + internal + 2 * (branches + 1) > max_unknowns) break;
+        // A relay's coil and contact are separate parts: two joining wires.
+        const int joins = k.table == TableId::Dcjdq ? 2 : 1;
+        if (unknown_count(c) + 3 * branches + internal + joins + 4 > max_unknowns) break;
+        const std::vector<int> before = terminals;
         const PlacementResult p = place_element(c, k.code, 100 + pick(1000), 100 + pick(600));
         if (!p.placed) break;
         if (k.table == TableId::TwoObj) {
@@ -172,11 +190,20 @@ int build_random_circuit(Circuit& c, std::uint32_t seed, int max_unknowns) {
         } else if (k.table == TableId::Hdbzq) {
             c.hdbzq[p.index].slider = pick(11) / 10.0;
         }
+        collect();
+        if (before.empty()) continue;
+        std::vector<int> fresh;
+        for (int id : terminals)
+            if (std::find(before.begin(), before.end(), id) == before.end()) fresh.push_back(id);
+        if (k.table == TableId::Dcjdq) {
+            const DcjdqRecord& d = c.dcjdq[p.index];
+            add_wire(c, d.coil1_id, before[pick(static_cast<int>(before.size()))], {});
+            add_wire(c, d.contact1_id, before[pick(static_cast<int>(before.size()))], {});
+        } else {
+            add_wire(c, fresh[pick(static_cast<int>(fresh.size()))], before[pick(static_cast<int>(before.size()))], {});
+        }
     }
-    for_each_terminal(c, [&](const Terminal& t) {
-        terminals.push_back(t.id);
-        return false;
-    });
+    collect();
     if (terminals.size() < 2) return unknown_count(c);
     while (unknown_count(c) < max_unknowns) {
         const int a = terminals[pick(static_cast<int>(terminals.size()))];

@@ -39,7 +39,8 @@ int unknown_count(const Circuit& c);
 int build_series_loop(Circuit& c, int resistors);
 int build_parallel_bank(Circuit& c, int resistors);
 int build_resistor_mesh(Circuit& c, int rows, int cols);
-int build_every_meter(Circuit& c, int units);
+// Every meter kind in lamp circuits, filled up to at most `max_unknowns`.
+int build_every_meter(Circuit& c, int max_unknowns);
 int build_rheostat_chain(Circuit& c, int units);
 
 // A random circuit of every kind with random wires between terminals (open
