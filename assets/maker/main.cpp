@@ -1,11 +1,12 @@
 // Writes the program's run-time pictures and sounds, and the pictures that
 // are compiled into it.
-//   ampelora-picture-maker <run dir> <resource dir> [--sheet <png>]
+//   ampelora-picture-maker <run dir> <resource dir> [--sheet <png> [zoom]]
 // The sheet is written as <png> pages name-1.png, name-2.png, ...
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 
 #include "box.h"
@@ -60,13 +61,14 @@ bool write_resources(const QString& dir) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--sheet")) {
-        std::fprintf(stderr, "usage: %s <run dir> <resource dir> [--sheet <png>]\n", argv[0]);
+    const bool sheet = args.size() >= 5 && args.size() <= 6 && args[3] == "--sheet";
+    if (args.size() != 3 && !sheet) {
+        std::fprintf(stderr, "usage: %s <run dir> <resource dir> [--sheet <png> [zoom]]\n", argv[0]);
         return 2;
     }
     bool ok = write_run_tree(args[1]) && write_resources(args[2]);
-    if (ok && args.size() == 5) {
-        const std::vector<QImage> pages = contact_sheet();
+    if (ok && sheet) {
+        const std::vector<QImage> pages = contact_sheet(args.size() == 6 ? std::max(1, args[5].toInt()) : 2);
         for (std::size_t k = 0; k < pages.size(); ++k)
             ok &= save_image(pages[k], QString(args[4]).replace(".png", QString("-%1.png").arg(k + 1)), "PNG");
     }

@@ -209,7 +209,9 @@ void draw_digital_meter(QPainter& p, const Frame& f, int state) {
             plus_mark(p, QPointF(post.x(), post.y() - 10), 5, QColor(255, 90, 80));
         binding_post(p, post, k == 0 ? Knob::Black : Knob::Red, 4.6);
     }
-    text_at(p, QPointF(w / 2, h - 9), QStringLiteral("DC"), font(FontFace::Latin, 7, true), QColor(190, 196, 204));
+    static const char* const modes[] = {"DCV", "DCA", "OHM"};
+    text_at(p, QPointF(w / 2, h - 9), QString::fromLatin1(modes[state]), font(FontFace::Latin, 7, true),
+            QColor(190, 196, 204));
 }
 
 }  // namespace ampelora::art

@@ -43,14 +43,16 @@ QImage lamp_painting(int index) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath glass = bulb_outline(cx);
     const QPointF filament(cx, 10.5);
-    // Halo round the lit bulb.
+    // Halo round the lit bulb, warm orange when faint, yellow when bright.
+    const double warm = std::pow(glow, 0.7);
     if (glow > 0) {
-        QRadialGradient halo(filament, 9 + 5 * glow);
-        halo.setColorAt(0, mix(QColor(255, 150, 40, 150), QColor(255, 246, 120, 230), glow));
-        halo.setColorAt(1, QColor(255, 220, 80, 0));
+        const double r = 8 + 7 * glow;
+        QRadialGradient halo(filament, r);
+        halo.setColorAt(0, mix(QColor(255, 140, 30, 120), QColor(255, 236, 90, 225), glow));
+        halo.setColorAt(1, QColor(255, 200, 60, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(halo);
-        p.drawEllipse(filament, 9 + 5 * glow, 9 + 5 * glow);
+        p.drawEllipse(filament, r, r);
     }
     // The glass: clear, warm when lit, smoked when burnt out.
     QRadialGradient g(filament, 12);
@@ -58,18 +60,27 @@ QImage lamp_painting(int index) {
         g.setColorAt(0, QColor(96, 92, 88, 230));
         g.setColorAt(1, QColor(150, 146, 140, 220));
     } else {
-        g.setColorAt(0, mix(QColor(226, 234, 240, 120), QColor(255, 250, 190, 250), glow));
-        g.setColorAt(1, mix(QColor(196, 210, 222, 150), QColor(255, 190, 60, 230), glow));
+        g.setColorAt(0, mix(QColor(230, 236, 242, 110), QColor(255, 248, 200, 250), warm));
+        g.setColorAt(1, mix(QColor(200, 212, 224, 150), QColor(255, 178, 50, 235), warm));
     }
     p.setBrush(g);
-    p.setPen(QPen(burnt ? QColor(70, 66, 62) : mix(QColor(120, 136, 150), QColor(200, 130, 40), glow), 0.8));
+    p.setPen(QPen(burnt ? QColor(70, 66, 62) : mix(QColor(120, 136, 150), QColor(210, 130, 30), warm), 0.8));
     p.drawPath(glass);
+    if (glow > 0) {
+        const double r = 3 + 6 * glow;
+        QRadialGradient inner(filament, r);
+        inner.setColorAt(0, mix(QColor(255, 110, 20, 200), QColor(255, 255, 235, 255), glow));
+        inner.setColorAt(1, QColor(255, 200, 80, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(inner);
+        p.drawEllipse(filament, r, r);
+    }
     // Stem, support wires and the filament.
     p.setPen(QPen(QColor(150, 150, 156), 0.6));
     p.drawLine(QPointF(cx - 1.5, 25), QPointF(cx - 4.5, 10.5));
     p.drawLine(QPointF(cx + 1.5, 25), QPointF(cx + 4.5, 10.5));
-    const QColor hot = glow > 0 ? mix(QColor(230, 90, 20), QColor(255, 255, 230), glow) : QColor(70, 60, 50);
-    p.setPen(QPen(hot, glow > 0.5 ? 1.3 : 0.9));
+    const QColor hot = glow > 0 ? mix(QColor(255, 90, 10), QColor(255, 255, 240), glow) : QColor(70, 60, 50);
+    p.setPen(QPen(hot, 0.9 + 0.5 * glow));
     QPainterPath coil;
     if (burnt) {
         coil.moveTo(cx - 4.5, 10.5);
@@ -82,14 +93,6 @@ QImage lamp_painting(int index) {
         for (int k = 1; k <= 9; ++k) coil.lineTo(cx - 4.5 + k, k % 2 ? 9.3 : 11.7);
     }
     p.drawPath(coil);
-    if (glow > 0.4) {
-        QRadialGradient core(filament, 4);
-        core.setColorAt(0, QColor(255, 255, 240, static_cast<int>(220 * glow)));
-        core.setColorAt(1, QColor(255, 255, 200, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(core);
-        p.drawEllipse(filament, 4, 4);
-    }
     if (!burnt) {
         p.setPen(QPen(QColor(255, 255, 255, 200), 1.2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(cx - 8, 3, 8, 10), 100 * 16, 70 * 16);

@@ -100,9 +100,9 @@ void draw_resistance_wire(QPainter& p, const Frame& f, int) {
     // Clamping blocks and the stretched nichrome wire.
     for (const QPointF t : {t1, t2}) rounded_box(p, QRectF(t.x() - 3.5, t.y() - 4, 7, 8.5), kBrass, 1.2);
     p.save();
-    p.setPen(QPen(QColor(96, 96, 104), 1.1));
+    p.setPen(QPen(QColor(70, 70, 78), 1.5));
     p.drawLine(t1, t2);
-    p.setPen(QPen(QColor(210, 214, 224), 0.4));
+    p.setPen(QPen(QColor(214, 218, 228), 0.5));
     p.drawLine(t1 - QPointF(0, 0.35), t2 - QPointF(0, 0.35));
     p.restore();
     binding_post(p, t1, Knob::Brass, 3.4);

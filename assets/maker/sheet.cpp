@@ -68,15 +68,15 @@ QImage with_overlays(const QImage& picture, int kind, const Frame& f) {
 
 }  // namespace
 
-std::vector<QImage> contact_sheet() {
+std::vector<QImage> contact_sheet(int zoom) {
     std::vector<Tile> tiles;
     for (const PictureFile& file : picture_files()) {
         const QImage plain = render(file);
-        tiles.push_back({QString::fromUtf8(file.name), plain, 2});
-        tiles.push_back({QStringLiteral("+ overlay"), with_overlays(plain, file.kind, frame_of(file.kind)), 2});
+        tiles.push_back({QString::fromUtf8(file.name), plain, zoom});
+        tiles.push_back({QStringLiteral("+ overlay"), with_overlays(plain, file.kind, frame_of(file.kind)), zoom});
     }
-    for (int k = 1; k <= 11; ++k) tiles.push_back({QStringLiteral("lamp %1").arg(k), lamp_picture(k), 2});
-    for (const NamedImage& b : box_pictures()) tiles.push_back({QStringLiteral("box ") + b.name, b.image, 2});
+    for (int k = 1; k <= 11; ++k) tiles.push_back({QStringLiteral("lamp %1").arg(k), lamp_picture(k), zoom});
+    for (const NamedImage& b : box_pictures()) tiles.push_back({QStringLiteral("box ") + b.name, b.image, zoom});
     tiles.push_back({QStringLiteral("Formbzx.obj"), resistance_box_panel(), 1});
     tiles.push_back({QStringLiteral("show.bmp"), about_picture(), 1});
     tiles.push_back({QStringLiteral("warning.bmp"), warning_picture(), 1});

@@ -1,5 +1,5 @@
 #pragma once
-// A contact sheet for looking at the pictures: every picture twice as large,
+// A contact sheet for looking at the pictures: every picture enlarged (twice by default),
 // plain and with what the program draws over it (needles, read-out box,
 // slider, light disc, wire ends).
 #include <QImage>
@@ -7,6 +7,6 @@
 
 namespace ampelora::art {
 
-std::vector<QImage> contact_sheet();
+std::vector<QImage> contact_sheet(int zoom = 2);
 
 }  // namespace ampelora::art

@@ -40,7 +40,7 @@ void blade(QPainter& p, QPointF pivot, double length, double degrees) {
     // Hinge rivet.
     screw_head(p, pivot, 2.2);
     // Handle: a black grip standing out of the blade near its end.
-    const QPointF grip = pivot + dial_direction(degrees) * (length - 5);
+    const QPointF grip = pivot + dial_direction(degrees) * (length - 10);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 80));

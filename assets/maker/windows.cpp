@@ -139,7 +139,7 @@ QImage warning_picture() {
     p.setPen(Qt::NoPen);
     for (const auto& puff : puffs) {
         QRadialGradient smoke(QPointF(puff[0], puff[1]), puff[2]);
-        smoke.setColorAt(0, QColor(110, 106, 100, 120));
+        smoke.setColorAt(0, QColor(140, 136, 130, 90));
         smoke.setColorAt(1, QColor(150, 146, 140, 0));
         p.setBrush(smoke);
         p.drawEllipse(QPointF(puff[0], puff[1]), puff[2], puff[2]);
