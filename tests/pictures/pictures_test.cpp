@@ -229,19 +229,22 @@ TEST(WindowPictures, HaveTheirWindowSizes) {
     }
 }
 
-double luminance(const QImage& img, const QRect& area) {
+// Mean over an area of a pixel measure.
+template <class Measure>
+double mean(const QImage& img, const QRect& area, Measure measure) {
     double sum = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            sum += 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c) - 0.2 * qBlue(c);
-        }
+        for (int x = area.left(); x <= area.right(); ++x) sum += measure(img.pixel(x, y));
     return sum / (area.width() * area.height());
 }
 
-TEST(LampPictures, GlowBrighterStepByStepAndDarkWhenBurntOut) {
+// An incandescent glow, orange to yellow, always adds red.
+double redness(QRgb c) { return qRed(c); }
+double luminance(QRgb c) { return 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c); }
+
+TEST(LampPictures, GlowWarmerStepByStepAndDarkWhenBurntOut) {
     const QRect bulb(8, 4, 12, 14);
-    std::vector<double> light;
+    std::vector<double> warm, light;
     for (int k = 1; k <= 11; ++k) {
         SCOPED_TRACE(k);
         const QImage img = load(QStringLiteral(":/lamp/%1.png").arg(k));
@@ -250,9 +253,10 @@ TEST(LampPictures, GlowBrighterStepByStepAndDarkWhenBurntOut) {
         EXPECT_EQ(enclosed_key_specks(img), 0);
         EXPECT_TRUE(is_post_tip(img.pixel(3, 30)));
         EXPECT_TRUE(is_post_tip(img.pixel(15, 41)));
-        light.push_back(luminance(img, bulb));
+        warm.push_back(mean(img, bulb, redness));
+        light.push_back(mean(img, bulb, luminance));
     }
-    for (int k = 2; k < 10; ++k) EXPECT_LT(light[k - 1], light[k]) << "step " << k + 1;
+    for (int k = 1; k < 10; ++k) EXPECT_LT(warm[k - 1], warm[k]) << "step " << k + 1;
     EXPECT_LT(light[10], light[0] - 40) << "burnt out is darker than unlit";
 }
 
