@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "solver/branches.h"
+#include "solver/exact_solver.h"
+#include "support/exact_systems.h"
+
+namespace ampelora {
+namespace {
+
+using Solution = std::array<double, EquationSystem::kDim>;
+
+// A dense system from rows of coefficients, the right-hand side last.
+void form_dense(EquationSystem& sys, const std::vector<std::vector<double>>& rows) {
+    const int n = static_cast<int>(rows.size());
+    int at = 0;
+    for (int r = 1; r <= n; ++r) {
+        sys.nz_row_start[r] = at;
+        for (int c = 1; c <= n; ++c) {
+            sys.a(r, c) = rows[r - 1][c - 1];
+            sys.nz_cols[at++] = c;
+        }
+        sys.eq_rhs[r] = rows[r - 1][n];
+    }
+    sys.nz_row_start[n + 1] = at;
+    sys.eq_rows = sys.eq_cols = n;
+}
+
+std::uint64_t bits_of(double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+class ExactSolverTest : public ::testing::Test {
+protected:
+    std::unique_ptr<EquationSystem> sys = std::make_unique<EquationSystem>();
+    ExactSolver solver;
+    Solution x{};
+};
+
+TEST_F(ExactSolverTest, EmptySystemIsSolvedWithNothingWritten) {
+    x.fill(7.0);
+    sys->eq_rows = sys->eq_cols = 0;
+    EXPECT_TRUE(solver.solve(*sys, x));
+    for (double v : x) EXPECT_EQ(v, 7.0);
+}
+
+struct RoundingCase {
+    const char* what;
+    std::vector<std::vector<double>> rows;
+    double expected;  // the first unknown
+};
+
+TEST_F(ExactSolverTest, RoundsTheExactValueToNearestEven) {
+    const double tiny = std::ldexp(1.0, -1074);
+    const std::vector<RoundingCase> cases{
+        {"one third", {{3, 1}}, 1.0 / 3},
+        {"tie down to even", {{1, 1, 1}, {0, 1, -std::ldexp(1.0, -53)}}, 1.0},
+        {"tie up to even", {{1, 1, 1}, {0, 1, -3 * std::ldexp(1.0, -53)}}, 1 + std::ldexp(1.0, -51)},
+        {"just above a tie", {{1, 1, 1}, {0, 1, -std::ldexp(1.0, -53) - std::ldexp(1.0, -100)}},
+         1 + std::ldexp(1.0, -52)},
+        {"subnormal", {{3, std::ldexp(1.0, -1070)}}, std::ldexp(1.0, -1070) / 3},
+        {"subnormal tie to even", {{2, 3 * tiny}}, 2 * tiny},
+        {"below half the smallest subnormal", {{3, tiny}}, 0.0},
+        {"negative, rounds to zero", {{3, -tiny}}, -0.0},
+        {"negative tie at zero", {{2, -tiny}}, -0.0},
+        {"exact zero from a negative zero", {{-1, -0.0}}, 0.0},
+        {"exact zero by cancellation", {{1, 1, 1.5}, {0, 1, 1.5}}, 0.0},
+        {"overflow", {{1e-10, 1e308}}, INFINITY},
+        {"negative overflow", {{-1e-10, 1e308}}, -INFINITY},
+        {"overflow at the tie", {{1, 1, DBL_MAX}, {0, 1, -std::ldexp(1.0, 970)}}, INFINITY},
+        {"largest finite below the tie", {{1, 1, DBL_MAX}, {0, 1, -std::ldexp(1.0, 969)}}, DBL_MAX},
+        {"huge over tiny", {{kWireResistance, kOpenResistance}}, kOpenResistance / kWireResistance},
+    };
+    for (const RoundingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        form_dense(*sys, c.rows);
+        ASSERT_TRUE(solver.solve(*sys, x));
+        EXPECT_EQ(bits_of(x[1]), bits_of(c.expected)) << x[1] << " vs " << c.expected;
+        const auto ref = dense_rational_solution(*sys);
+        ASSERT_TRUE(ref.has_value());
+        EXPECT_TRUE(is_nearest_double((*ref)[1], x[1]));
+    }
+}
+
+TEST_F(ExactSolverTest, CellAndResistor) {
+    // A 1.5 V cell of 0.5 ohm wired to a 2.5 ohm resistor.
+    TableauCircuit c;
+    const int cell = c.add_branch(0.5, -1.5);
+    const int res = c.add_branch(2.5);
+    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(res));
+    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(cell));
+    form_tableau(c, *sys);
+    ASSERT_EQ(sys->eq_rows, 8);
+    ASSERT_TRUE(solver.solve(*sys, x));
+
+    const mpq_class eps(kWireResistance);
+    const mpq_class current = mpq_class(1.5) / (mpq_class(3) + 2 * eps);
+    EXPECT_EQ(bits_of(x[1]), bits_of(0.0));
+    for (int k : {3, 6, 7, 8}) EXPECT_TRUE(is_nearest_double(current, x[k])) << k;
+    EXPECT_EQ(x[3], 0.5);
+    // Resistor terminal 2 sits one wire drop above the reference: tiny, not 0.
+    EXPECT_TRUE(is_nearest_double(eps * current, x[5]));
+    EXPECT_GT(x[5], 0.0);
+    EXPECT_TRUE(is_nearest_double(mpq_class(1.25) + eps * current * 2, x[2]));
+
+    const auto ref = dense_rational_solution(*sys);
+    ASSERT_TRUE(ref.has_value());
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+}
+
+// Circuits whose values are drawn from wire, switch, meter, open and plain
+// resistances, some with a part left untied (singular).
+TableauCircuit small_random(std::mt19937_64& rng, int round) {
+    TableauCircuit c = random_circuit(rng, 8 + round % 48);
+    if (round % 5 == 0 && c.wires.size() > 2) c.wires.pop_back();
+    return c;
+}
+
+TEST_F(ExactSolverTest, AgreesWithDenseRationalEliminationOnTableaus) {
+    std::mt19937_64 rng(20261222);
+    int singular = 0;
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE(round);
+        form_tableau(small_random(rng, round), *sys);
+        const auto ref = dense_rational_solution(*sys);
+        x.fill(-42.0);
+        const bool solved = solver.solve(*sys, x);
+        ASSERT_EQ(solved, ref.has_value());
+        if (!solved) {
+            ++singular;
+            for (double v : x) ASSERT_EQ(v, -42.0);
+            continue;
+        }
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+    }
+    EXPECT_GT(singular, 10);
+    EXPECT_LT(singular, 150);
+}
+
+TEST_F(ExactSolverTest, AgreesWithDenseRationalEliminationOnRandomValues) {
+    // Every coefficient of the tableau pattern replaced by a random double of
+    // wide range, the right-hand side too.
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        TableauCircuit c = random_circuit(rng, 10 + round % 30);
+        c.tie_isolated_parts();
+        form_tableau(c, *sys);
+        for (int r = 1; r <= sys->eq_rows; ++r) {
+            for (int k = sys->nz_row_start[r]; k < sys->nz_row_start[r + 1]; ++k)
+                if (round % 2 == 0 || r % 3 == 0) sys->a(r, sys->nz_cols[k]) = std::ldexp(mantissa(rng), exponent(rng));
+            sys->eq_rhs[r] = std::ldexp(mantissa(rng), exponent(rng) / 4);
+        }
+        const auto ref = dense_rational_solution(*sys);
+        const bool solved = solver.solve(*sys, x);
+        ASSERT_EQ(solved, ref.has_value());
+        if (!solved) continue;
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+    }
+}
+
+TEST_F(ExactSolverTest, SingularSystemsLeaveTheSolutionUntouched) {
+    const std::vector<std::vector<std::vector<double>>> systems{
+        {{0, 0, 0}, {0, 1, 2}},                      // a zero row
+        {{1, 2, 3}, {2, 4, 6}},                      // dependent rows
+        {{1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, -1, 0}}, // dependent once eliminated
+        {{1e75, 1e-80, 1}, {1e75, 1e-80, 2}},        // parallel, inconsistent
+    };
+    for (const auto& rows : systems) {
+        form_dense(*sys, rows);
+        x.fill(3.0);
+        EXPECT_FALSE(solver.solve(*sys, x));
+        for (double v : x) EXPECT_EQ(v, 3.0);
+    }
+    TableauCircuit c = series_loop(40);
+    c.add_branch(10);  // an untied resistor: its potentials are free
+    form_tableau(c, *sys);
+    EXPECT_FALSE(solver.solve(*sys, x));
+}
+
+TEST_F(ExactSolverTest, NonFiniteInputCountsAsSingular) {
+    for (double bad : {INFINITY, -INFINITY, NAN}) {
+        form_dense(*sys, {{1, 0, 1}, {0, bad, 1}});
+        EXPECT_FALSE(solver.solve(*sys, x));
+        form_dense(*sys, {{1, 0, 1}, {0, 1, bad}});
+        EXPECT_FALSE(solver.solve(*sys, x));
+    }
+}
+
+TEST_F(ExactSolverTest, ReusedSolverGivesTheSameResults) {
+    std::mt19937_64 rng(5);
+    const TableauCircuit big = random_circuit(rng, 200);
+    const TableauCircuit small = series_loop(20);
+    Solution first{}, again{};
+    form_tableau(small, *sys);
+    ASSERT_TRUE(solver.solve(*sys, first));
+    form_tableau(big, *sys);
+    solver.solve(*sys, again);
+    form_tableau(small, *sys);
+    ASSERT_TRUE(solver.solve(*sys, again));
+    for (int k = 1; k <= sys->eq_rows; ++k) EXPECT_EQ(bits_of(first[k]), bits_of(again[k]));
+}
+
+// For correctly rounded unknowns every residual is bounded by the rounding
+// of the terms: |b - sum a x| <= 2^-52 sum |a x| (plus the subnormal
+// spacing), computed exactly.
+void expect_small_residuals(const EquationSystem& sys, const Solution& x) {
+    for (int r = 1; r <= sys.eq_rows; ++r) {
+        std::vector<int> cols(sys.nz_cols.begin() + sys.nz_row_start[r], sys.nz_cols.begin() + sys.nz_row_start[r + 1]);
+        std::sort(cols.begin(), cols.end());
+        cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+        mpq_class residual = sys.eq_rhs[r], bound = 0;
+        for (int c : cols) {
+            const mpq_class a = sys.a(r, c);
+            const mpq_class term = a * mpq_class(x[c]);
+            residual -= term;
+            // Relative rounding error, or absolute below the normal range.
+            bound += abs(term) / 4503599627370496.0 + abs(a) * mpq_class(std::ldexp(1.0, -1074));
+        }
+        ASSERT_TRUE(abs(residual) <= bound) << "row " << r << ": " << residual.get_d() << " beyond " << bound.get_d();
+    }
+}
+
+TEST_F(ExactSolverTest, LargeCircuitsSatisfyTheirEquations) {
+    std::mt19937_64 rng(11);
+    const std::vector<TableauCircuit> circuits{series_loop(496), parallel_bank(496), resistor_mesh(496),
+                                               meter_circuit(496), rheostat_switch_chain(496),
+                                               random_circuit(rng, 497)};
+    for (const TableauCircuit& c : circuits) {
+        form_tableau(c, *sys);
+        ASSERT_GT(sys->eq_rows, 400);
+        ASSERT_TRUE(solver.solve(*sys, x));
+        expect_small_residuals(*sys, x);
+    }
+}
+
+}  // namespace
+}  // namespace ampelora
