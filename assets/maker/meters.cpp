@@ -16,7 +16,7 @@ namespace {
 // Radii from the pivot.
 constexpr double kArcRadius = 55.5;
 constexpr double kMirrorRadius = 45.5;
-constexpr double kOuterLabelRadius = 60.5;
+constexpr double kOuterLabelRadius = 59.0;
 constexpr double kInnerLabelRadius = 39.5;
 
 struct Scale {
@@ -104,7 +104,7 @@ void glass_and_pivot(QPainter& p, const Frame& f, QPointF pivot) {
     glare.lineTo(window.left() + 3, window.top() + 30);
     glare.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(190, 210, 235, 60));
+    p.setBrush(QColor(190, 210, 235, 34));
     p.drawPath(glare);
     QRadialGradient boss(pivot - QPointF(1.5, 1.5), 6);
     boss.setColorAt(0, QColor(120, 120, 120));
@@ -138,13 +138,12 @@ void pointer_meter(QPainter& p, const Frame& f, const Scale& scale, const QStrin
     draw_scale(p, pivot, scale);
     text_at(p, pivot + QPointF(0, -19), symbol, font(FontFace::Latin, 14, true), kInk);
     // Accuracy class and the direct-current sign, as printed on school meters.
-    text_at(p, pivot + QPointF(-34, -3), QStringLiteral("2.5"), font(FontFace::Latin, 6.5), kInk);
+    text_at(p, pivot + QPointF(-34, -3), QStringLiteral("2.5"), font(FontFace::Latin, 7.5, true), kInk);
     p.save();
-    p.setPen(QPen(kInk, 0.7));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(pivot + QPointF(-34, -3), 5, 4.2);
-    p.setPen(QPen(kInk, 1));
+    p.setPen(QPen(kInk, 1.1));
     p.drawLine(pivot + QPointF(29, -3), pivot + QPointF(39, -3));
+    p.setPen(QPen(kInk, 0.8, Qt::DashLine));
+    p.drawLine(pivot + QPointF(29, -0.5), pivot + QPointF(39, -0.5));
     p.restore();
     glass_and_pivot(p, f, pivot);
     for (std::size_t k = 0; k < f.terminals.size(); ++k) {

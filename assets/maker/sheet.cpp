@@ -66,6 +66,54 @@ QImage with_overlays(const QImage& picture, int kind, const Frame& f) {
     return out;
 }
 
+// Draws a picture as the canvas does: the bottom left colour is not drawn.
+void draw_keyed(QImage& canvas, const QImage& picture, QPoint top_left) {
+    const QRgb key = picture.pixel(0, picture.height() - 1);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint at = top_left + QPoint(x, y);
+            if (picture.pixel(x, y) != key && canvas.rect().contains(at)) canvas.setPixel(at, picture.pixel(x, y));
+        }
+}
+
+// A small circuit on the white canvas: cell, switch, lamp, ammeter and
+// voltmeter, joined by wires that end on the terminals.
+QImage canvas_scene() {
+    QImage canvas(430, 230, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    struct Placed {
+        int kind, state;
+        QPoint at;  // the element's (x, y)
+    };
+    const Placed parts[] = {{kDryCell, 0, {70, 190}},  {kSpstSwitch, 1, {200, 180}}, {kAmmeter, 1, {340, 80}},
+                            {kVoltmeter, 0, {80, 70}}, {kRheostat, 0, {215, 60}}};
+    std::vector<std::vector<QPoint>> ends;
+    for (const Placed& part : parts) {
+        const Frame f = frame_of(part.kind);
+        const QImage picture = part.kind == kLamp ? lamp_picture(part.state) : render(*find_picture(part.kind, part.state));
+        draw_keyed(canvas, picture, part.at - f.reference);
+        std::vector<QPoint> points;
+        for (const QPoint t : f.terminals) points.push_back(part.at - f.reference + t);
+        ends.push_back(points);
+    }
+    QPainter p(&canvas);
+    p.setPen(QPen(QColor(0, 64, 128), 2));
+    const auto join = [&](int a, int ta, int b, int tb) { p.drawLine(ends[a][ta], ends[b][tb]); };
+    join(0, 1, 1, 0);  // cell + to switch
+    join(1, 1, 2, 2);  // switch to the ammeter's 0.6
+    join(2, 0, 4, 3);  // ammeter - to rheostat B
+    join(4, 0, 0, 0);  // rheostat C back to the cell -
+    join(3, 0, 0, 0);  // voltmeter across the cell
+    join(3, 1, 0, 1);
+    const QPoint r = parts[4].at;
+    const int sx = r.x() + 18 - 31;
+    p.setPen(QPen(QColor(100, 100, 100), 5));
+    p.drawLine(sx, r.y() - 18, sx, r.y() - 9);
+    p.setPen(QPen(QColor(200, 200, 200), 2));
+    p.drawLine(sx, r.y() - 18, sx, r.y() - 8);
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<QImage> contact_sheet(int zoom) {
@@ -80,6 +128,7 @@ std::vector<QImage> contact_sheet(int zoom) {
     tiles.push_back({QStringLiteral("Formbzx.obj"), resistance_box_panel(), 1});
     tiles.push_back({QStringLiteral("show.bmp"), about_picture(), 1});
     tiles.push_back({QStringLiteral("warning.bmp"), warning_picture(), 1});
+    tiles.push_back({QStringLiteral("on the canvas"), canvas_scene(), 2});
 
     // Pages small enough to look at without shrinking.
     constexpr int kWidth = 900, kHeight = 760, kGap = 14, kLabel = 16;
