@@ -43,7 +43,12 @@ public:
     int current_tool = 0;
     std::string current_file_name;
 
-    int new_id() { return ++last_id; }
+    // Wraps instead of overflowing: only a damaged file can bring last_id
+    // to INT_MAX, and a pass must not become undefined behaviour then.
+    int new_id() {
+        last_id = static_cast<int>(static_cast<unsigned>(last_id) + 1u);
+        return last_id;
+    }
 
     void reset_tables();
 
