@@ -1,0 +1,139 @@
+#include "render/pen_canvas.h"
+
+#include <QFontMetrics>
+#include <cstdlib>
+
+#include "render/colors.h"
+
+namespace ampelora {
+
+PenCanvas::PenCanvas(QImage& image) : painter_(&image) {
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void PenCanvas::set_pen(int color, int width) {
+    pen_color_ = color;
+    pen_width_ = width;
+}
+
+void PenCanvas::set_pen_color(int color) { pen_color_ = color; }
+
+void PenCanvas::set_pen_width(int width) { pen_width_ = width; }
+
+void PenCanvas::set_brush(int color) {
+    brush_color_ = color;
+    brush_solid_ = true;
+}
+
+void PenCanvas::clear_brush() { brush_solid_ = false; }
+
+void PenCanvas::move_to(int x, int y) { at_ = Point{x, y}; }
+
+QPen PenCanvas::wide_pen() const {
+    return QPen(bgr_color(pen_color_), pen_width_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QPointF PenCanvas::wide_point(int x, int y) const {
+    const double shift = pen_width_ % 2 ? 0.5 : 0.0;
+    return QPointF(x + shift, y + shift);
+}
+
+void PenCanvas::line_to(int x, int y) {
+    const Point from = at_;
+    at_ = Point{x, y};
+    if (pen_width_ > 1) {
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setPen(wide_pen());
+        painter_.drawLine(wide_point(from.x, from.y), wide_point(x, y));
+        return;
+    }
+    // Bresenham from the start up to, not including, the end pixel.
+    long long px = from.x, py = from.y;
+    const long long dx = std::llabs(static_cast<long long>(x) - px);
+    const long long dy = -std::llabs(static_cast<long long>(y) - py);
+    const int sx = px < x ? 1 : -1;
+    const int sy = py < y ? 1 : -1;
+    long long err = dx + dy;
+    steps_.clear();
+    while (px != x || py != y) {
+        // Far outside the canvas nothing shows; a damaged record must not spin.
+        if (steps_.size() > 1u << 16) break;
+        steps_.emplace_back(static_cast<int>(px), static_cast<int>(py));
+        const long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            py += sy;
+        }
+    }
+    if (steps_.empty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(QPen(bgr_color(pen_color_), 1));
+    painter_.drawPoints(steps_.data(), static_cast<int>(steps_.size()));
+}
+
+void PenCanvas::lines(const std::vector<QLine>& segments) {
+    if (segments.empty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(wide_pen());
+    std::vector<QLineF> shifted;
+    shifted.reserve(segments.size());
+    for (const QLine& s : segments)
+        shifted.emplace_back(wide_point(s.x1(), s.y1()), wide_point(s.x2(), s.y2()));
+    painter_.drawLines(shifted.data(), static_cast<int>(shifted.size()));
+}
+
+void PenCanvas::dots(const std::vector<QPoint>& points) {
+    if (points.empty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(bgr_color(pen_color_));
+    const double radius = pen_width_ / 2.0;
+    for (const QPoint& p : points) painter_.drawEllipse(wide_point(p.x(), p.y()), radius, radius);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void PenCanvas::rectangle(int l, int t, int r, int b) {
+    if (r <= l || b <= t) return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    if (brush_solid_) painter_.fillRect(QRect(l, t, r - l, b - t), bgr_color(brush_color_));
+    const QColor pen = bgr_color(pen_color_);
+    const int w = std::max(1, pen_width_);
+    painter_.fillRect(QRect(l, t, r - l, w), pen);
+    painter_.fillRect(QRect(l, b - w, r - l, w), pen);
+    painter_.fillRect(QRect(l, t, w, b - t), pen);
+    painter_.fillRect(QRect(r - w, t, w, b - t), pen);
+}
+
+void PenCanvas::ellipse(int l, int t, int r, int b) {
+    if (r <= l || b <= t) return;
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(QPen(bgr_color(pen_color_), std::max(1, pen_width_)));
+    if (brush_solid_)
+        painter_.setBrush(bgr_color(brush_color_));
+    else
+        painter_.setBrush(Qt::NoBrush);
+    painter_.drawEllipse(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void PenCanvas::text_out(int x, int y, const QString& text, const QFont& font, int color) {
+    const QFontMetrics metrics(font);
+    if (brush_solid_) {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                          bgr_color(brush_color_));
+    }
+    painter_.setFont(font);
+    painter_.setPen(bgr_color(color));
+    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void PenCanvas::draw_picture(int x, int y, const QImage& picture) {
+    if (!picture.isNull()) painter_.drawImage(QPoint(x, y), picture);
+}
+
+}  // namespace ampelora

@@ -1,0 +1,56 @@
+#pragma once
+// The canvas's drawing primitives with their pixel rules, over QPainter:
+// one pen (colour, width), one brush (colour, solid or clear), a current
+// point. Thin lines are exact: Bresenham steps, end pixel left out.
+// Rectangles exclude their right and bottom edges. Wide lines are smooth,
+// with round ends, so a zero-length wide line is a round dot of the pen's
+// width; odd widths are centred on pixel centres so straight strokes stay
+// crisp.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <vector>
+
+#include "model/records.h"
+
+namespace ampelora {
+
+class PenCanvas {
+public:
+    explicit PenCanvas(QImage& image);
+
+    void set_pen(int color, int width);
+    void set_pen_color(int color);
+    void set_pen_width(int width);
+    void set_brush(int color);  // solid
+    void clear_brush();
+
+    void move_to(int x, int y);
+    void line_to(int x, int y);
+    // Several lines of the current pen at once; the current point is not moved.
+    void lines(const std::vector<QLine>& segments);
+    // Zero-length lines of the current pen.
+    void dots(const std::vector<QPoint>& points);
+    void rectangle(int l, int t, int r, int b);
+    void ellipse(int l, int t, int r, int b);
+    // Top left corner at (x, y); on the brush colour while the brush is solid.
+    void text_out(int x, int y, const QString& text, const QFont& font, int color);
+    void draw_picture(int x, int y, const QImage& picture);
+
+    int pen_width() const { return pen_width_; }
+
+private:
+    QPen wide_pen() const;
+    QPointF wide_point(int x, int y) const;
+
+    QPainter painter_;
+    int pen_color_ = 0;
+    int pen_width_ = 1;
+    int brush_color_ = 0xFFFFFF;
+    bool brush_solid_ = true;
+    Point at_;
+    std::vector<QPoint> steps_;
+};
+
+}  // namespace ampelora

@@ -1,0 +1,71 @@
+// The last step of the redraw: every user wire over the pictures, its bend
+// point dots, and the current arrows when they are switched on.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "render/circuit_renderer.h"
+#include "render/colors.h"
+#include "render/pen_canvas.h"
+#include "render/wire_geometry.h"
+
+namespace ampelora {
+
+namespace {
+
+constexpr int kWireWidth = 2;
+constexpr int kDotWidth = 6;
+
+}  // namespace
+
+void CircuitRenderer::Draw_dianxian() {
+    const Circuit& c = frame_->scene.circuit;
+    terminals_.rebuild(c);
+    PenCanvas& pen = frame_->pen;
+    pen.set_pen_width(kWireWidth);
+    for (int i = 0; i < kDianxianCapacity; ++i) {
+        const DianxianRecord& w = c.dianxian[i];
+        if (w.state == kWireFree) break;
+        if (w.state == kWireUser) draw_wire(i, w);
+    }
+}
+
+void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
+    const ViewState& v = frame_->scene.view;
+    PenCanvas& pen = frame_->pen;
+    pen.set_pen(v.wire_selected == 1 && v.selected_wire == index ? kRed : w.color, kWireWidth);
+
+    const std::optional<Point> a = terminals_.wire_end(w, 1);
+    const std::optional<Point> b = terminals_.wire_end(w, 2);
+    const int s = v.show_current_direction == 1 ? current_sign(w.current) : 0;
+    const int n = std::clamp(w.point_count, 0, static_cast<int>(w.points.size()));
+
+    // The polyline A, P0 .. Pn-1, B in one stroke call with its arrows; a
+    // segment whose end no terminal carries is left out.
+    std::vector<QLine> strokes;
+    strokes.reserve(3 * (n + 1));
+    const auto segment = [&](std::optional<Point> p, std::optional<Point> q) {
+        if (!p || !q) return;
+        strokes.emplace_back(p->x, p->y, q->x, q->y);
+        if (s == 0) return;
+        const Arrow arrow = segment_arrow(*p, *q, s);
+        strokes.emplace_back(arrow.wing1.x, arrow.wing1.y, arrow.tip.x, arrow.tip.y);
+        strokes.emplace_back(arrow.wing2.x, arrow.wing2.y, arrow.tip.x, arrow.tip.y);
+    };
+    std::optional<Point> from = a;
+    for (int j = 0; j < n; ++j) {
+        segment(from, w.points[j]);
+        from = w.points[j];
+    }
+    segment(from, b);
+    pen.lines(strokes);
+
+    std::vector<QPoint> bends;
+    bends.reserve(n);
+    for (int j = 0; j < n; ++j) bends.emplace_back(w.points[j].x, w.points[j].y);
+    pen.set_pen(kOlive, kDotWidth);
+    pen.dots(bends);
+    pen.set_pen_width(kWireWidth);
+}
+
+}  // namespace ampelora
