@@ -12,6 +12,10 @@ namespace ampelora::art {
 
 namespace {
 
+// The box shows its buttons on silver; its pictures blend into that and
+// keep it as their see-through colour.
+constexpr QRgb kSilver = 0xFFC0C0C0;
+
 // A kind's picture shrunk into w x h, with its needle at rest or its slider
 // in the middle, as it looks before it is wired.
 QImage shrunk(int kind, int state, int w, int h) {
@@ -32,7 +36,7 @@ QImage shrunk(int kind, int state, int w, int h) {
         p.setPen(QPen(QColor(220, 20, 20), 1.2));
         p.drawLine(pivot, pivot + dial_direction(a) * kNeedleLength);
     }
-    return s.finish();
+    return s.finish_on(kSilver);
 }
 
 QImage up_arrow() {
@@ -67,7 +71,7 @@ std::vector<NamedImage> box_pictures() {
         {QStringLiteral("ammeter"), shrunk(kAmmeter, 1, 88, 78)},
         {QStringLiteral("voltmeter"), shrunk(kVoltmeter, 0, 90, 80)},
         {QStringLiteral("galvanometer"), shrunk(kGalvanometer, 0, 85, 81)},
-        {QStringLiteral("lamp"), lamp_picture(1)},
+        {QStringLiteral("lamp"), lay_on(lamp_painting(1), kSilver)},
         {QStringLiteral("up"), up_arrow()},
     };
 }

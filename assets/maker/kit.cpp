@@ -28,6 +28,11 @@ QImage Sketch::finish() {
     return lay_on_white(image_);
 }
 
+QImage Sketch::finish_on(QRgb key) {
+    painter_.end();
+    return lay_on(image_, key);
+}
+
 QImage lay_on_white(const QImage& painting) {
     const QImage src = painting.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(src.size(), QImage::Format_RGB32);
@@ -42,6 +47,28 @@ QImage lay_on_white(const QImage& painting) {
             }
             const auto over = [a](int c) { return std::min(254, c + (255 - a)); };
             row[x] = qRgb(over(qRed(in[x])), over(qGreen(in[x])), over(qBlue(in[x])));
+        }
+    }
+    return out;
+}
+
+QImage lay_on(const QImage& painting, QRgb key) {
+    const QImage src = painting.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            if (a < kFaintestAlpha) {
+                row[x] = key | 0xFF000000u;
+                continue;
+            }
+            const auto over = [a](int c, int k) { return std::min(255, c + (255 - a) * k / 255); };
+            QRgb c = qRgb(over(qRed(in[x]), qRed(key)), over(qGreen(in[x]), qGreen(key)),
+                          over(qBlue(in[x]), qBlue(key)));
+            if ((c & 0xFFFFFFu) == (key & 0xFFFFFFu)) c ^= 1;  // drawn, so never the key
+            row[x] = c;
         }
     }
     return out;

@@ -40,6 +40,7 @@ public:
     Sketch(int width, int height);
     QPainter& painter() { return painter_; }
     QImage finish();
+    QImage finish_on(QRgb key);  // see lay_on
 
 private:
     QImage image_;
@@ -48,6 +49,9 @@ private:
 
 // Lays an ARGB painting on white; see Sketch.
 QImage lay_on_white(const QImage& painting);
+// Lays it on another background colour, which becomes its see-through key:
+// edges blend into that background, drawn pixels never equal it.
+QImage lay_on(const QImage& painting, QRgb key);
 
 enum class FontFace { Latin, LatinNarrow, Cjk, CjkSerif };
 QFont font(FontFace face, double pixels, bool bold = false);

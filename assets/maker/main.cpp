@@ -1,7 +1,8 @@
-// Writes the program's run-time pictures and sounds, and the pictures that
-// are compiled into it.
-//   ampelora-picture-maker <run dir> <resource dir> [--sheet <png> [zoom]]
-// The sheet is written as <png> pages name-1.png, name-2.png, ...
+// Writes the program's run-time pictures and sounds, or the pictures that
+// are compiled into it, or contact sheets to look at them.
+//   ampelora-picture-maker run <dir>          the program's working directory
+//   ampelora-picture-maker resources <dir>    lamp/*.png and box/*.png
+//   ampelora-picture-maker sheet <png> [zoom] pages <name>-1.png, <name>-2.png, ...
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -61,16 +62,16 @@ bool write_resources(const QString& dir) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool sheet = args.size() >= 5 && args.size() <= 6 && args[3] == "--sheet";
-    if (args.size() != 3 && !sheet) {
-        std::fprintf(stderr, "usage: %s <run dir> <resource dir> [--sheet <png> [zoom]]\n", argv[0]);
-        return 2;
-    }
-    bool ok = write_run_tree(args[1]) && write_resources(args[2]);
-    if (ok && sheet) {
-        const std::vector<QImage> pages = contact_sheet(args.size() == 6 ? std::max(1, args[5].toInt()) : 2);
+    const QString what = args.value(1);
+    if (args.size() == 3 && what == "run") return write_run_tree(args[2]) ? 0 : 1;
+    if (args.size() == 3 && what == "resources") return write_resources(args[2]) ? 0 : 1;
+    if ((args.size() == 3 || args.size() == 4) && what == "sheet") {
+        const std::vector<QImage> pages = contact_sheet(args.size() == 4 ? std::max(1, args[3].toInt()) : 2);
+        bool ok = true;
         for (std::size_t k = 0; k < pages.size(); ++k)
-            ok &= save_image(pages[k], QString(args[4]).replace(".png", QString("-%1.png").arg(k + 1)), "PNG");
+            ok &= save_image(pages[k], QString(args[2]).replace(".png", QString("-%1.png").arg(k + 1)), "PNG");
+        return ok ? 0 : 1;
     }
-    return ok ? 0 : 1;
+    std::fprintf(stderr, "usage: %s run <dir> | resources <dir> | sheet <png> [zoom]\n", argv[0]);
+    return 2;
 }

@@ -134,13 +134,13 @@ QImage warning_picture() {
     const QRectF cell(16, 196, 212, 64);
     const QPointF plus = scaled_terminal(kDryCell, 1, cell), minus = scaled_terminal(kDryCell, 0, cell);
     // Smoke rising from the hot wire.
-    static const double puffs[][3] = {{62, 176, 15}, {88, 160, 18}, {120, 150, 20}, {152, 158, 17},
-                                      {180, 172, 14}, {104, 128, 14}, {140, 120, 12}};
+    static const double puffs[][3] = {{96, 138, 16}, {118, 126, 20}, {144, 134, 17}, {108, 108, 15},
+                                      {134, 104, 18}, {122, 112, 12}};
     p.setPen(Qt::NoPen);
     for (const auto& puff : puffs) {
         QRadialGradient smoke(QPointF(puff[0], puff[1]), puff[2]);
-        smoke.setColorAt(0, QColor(140, 136, 130, 90));
-        smoke.setColorAt(1, QColor(150, 146, 140, 0));
+        smoke.setColorAt(0, QColor(160, 156, 150, 80));
+        smoke.setColorAt(1, QColor(190, 186, 180, 0));
         p.setBrush(smoke);
         p.drawEllipse(QPointF(puff[0], puff[1]), puff[2], puff[2]);
     }

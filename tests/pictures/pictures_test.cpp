@@ -260,15 +260,18 @@ TEST(LampPictures, GlowWarmerStepByStepAndDarkWhenBurntOut) {
     EXPECT_LT(light[10], light[0] - 40) << "burnt out is darker than unlit";
 }
 
-TEST(ComponentBoxPictures, HaveTheirButtonSizes) {
+TEST(ComponentBoxPictures, HaveTheirButtonSizesAndBlendIntoTheSilverBox) {
     const struct {
         const char* name;
         QSize size;
-    } pictures[] = {{"rheostat", {118, 39}}, {"ammeter", {88, 78}},  {"voltmeter", {90, 80}},
-                    {"galvanometer", {85, 81}}, {"lamp", {27, 46}}, {"up", {95, 20}}};
+        bool keyed;
+    } pictures[] = {{"rheostat", {118, 39}, true},    {"ammeter", {88, 78}, true}, {"voltmeter", {90, 80}, true},
+                    {"galvanometer", {85, 81}, true}, {"lamp", {27, 46}, true},    {"up", {95, 20}, false}};
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
-        EXPECT_EQ(load(QStringLiteral(":/box/%1.png").arg(QLatin1String(p.name))).size(), p.size);
+        const QImage img = load(QStringLiteral(":/box/%1.png").arg(QLatin1String(p.name)));
+        EXPECT_EQ(img.size(), p.size);
+        if (p.keyed) EXPECT_EQ(img.pixel(0, img.height() - 1), 0xFFC0C0C0);
     }
 }
 
