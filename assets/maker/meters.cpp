@@ -16,7 +16,7 @@ namespace {
 // Radii from the pivot.
 constexpr double kArcRadius = 55.5;
 constexpr double kMirrorRadius = 45.5;
-constexpr double kOuterLabelRadius = 59.0;
+constexpr double kOuterLabelRadius = 58.5;
 constexpr double kInnerLabelRadius = 39.5;
 
 struct Scale {
@@ -66,6 +66,11 @@ void draw_scale(QPainter& p, QPointF pivot, const Scale& s) {
     p.restore();
 }
 
+// The dial window: round-cornered, down to just below the pivot.
+QRectF dial_window(const Frame& f, QPointF pivot) {
+    return QRectF(5.5, 4.5, f.size.width() - 11, pivot.y() + 5);
+}
+
 // Black moulded case with the dial window and the terminal ledge.
 void meter_case(QPainter& p, const Frame& f, QPointF pivot) {
     const double w = f.size.width(), h = f.size.height();
@@ -80,7 +85,7 @@ void meter_case(QPainter& p, const Frame& f, QPointF pivot) {
     p.drawRoundedRect(QRectF(4, h - 21, w - 8, 19), 4, 4);
     p.restore();
     // Window with its card.
-    const QRectF window(7, 4.5, w - 14, pivot.y() + 9.5 - 4.5);
+    const QRectF window = dial_window(f, pivot);
     QPainterPath shape;
     shape.addRoundedRect(window, 9, 9);
     p.save();
@@ -94,8 +99,7 @@ void meter_case(QPainter& p, const Frame& f, QPointF pivot) {
 }
 
 void glass_and_pivot(QPainter& p, const Frame& f, QPointF pivot) {
-    const double w = f.size.width();
-    const QRectF window(7, 4.5, w - 14, pivot.y() + 9.5 - 4.5);
+    const QRectF window = dial_window(f, pivot);
     p.save();
     QPainterPath glare;
     glare.moveTo(window.left() + 4, window.top() + 2);
