@@ -33,24 +33,7 @@ QImage Sketch::finish_on(QRgb key) {
     return lay_on(image_, key);
 }
 
-QImage lay_on_white(const QImage& painting) {
-    const QImage src = painting.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(src.size(), QImage::Format_RGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(in[x]);
-            if (a < kFaintestAlpha) {
-                row[x] = qRgb(255, 255, 255);
-                continue;
-            }
-            const auto over = [a](int c) { return std::min(254, c + (255 - a)); };
-            row[x] = qRgb(over(qRed(in[x])), over(qGreen(in[x])), over(qBlue(in[x])));
-        }
-    }
-    return out;
-}
+QImage lay_on_white(const QImage& painting) { return lay_on(painting, 0xFFFFFFFF); }
 
 QImage lay_on(const QImage& painting, QRgb key) {
     const QImage src = painting.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -33,8 +33,8 @@ inline const QColor kRed{200, 30, 28};
 inline const QColor kPaperWhite{254, 254, 254};
 
 // A picture being painted: transparent at first; finish() lays it on the
-// white canvas colour. Pure white is the see-through key, so anything drawn
-// comes out at most 254 and only the untouched background stays 255.
+// white canvas colour. Pure white is the see-through key, so nothing drawn
+// comes out pure white: only the untouched background keeps it.
 class Sketch {
 public:
     Sketch(int width, int height);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "box.h"
@@ -31,7 +32,7 @@ QImage with_overlays(const QImage& picture, int kind, const Frame& f) {
         const QPoint pivot(r.x() - 1, r.y() + 16);
         for (const double d : {-3.0, 0.0, 1.5, 3.0}) {
             if (d < 0 && kind != kGalvanometer) continue;
-            const double a = (kind == kGalvanometer ? galvanometer_angle(d) : pointer_angle(d)) * M_PI / 180;
+            const double a = (kind == kGalvanometer ? galvanometer_angle(d) : pointer_angle(d)) * std::numbers::pi / 180;
             p.drawLine(pivot, QPoint(static_cast<int>(pivot.x() + 60 * std::cos(a)),
                                      static_cast<int>(pivot.y() - 60 * std::sin(a))));
         }
