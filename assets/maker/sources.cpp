@@ -178,7 +178,7 @@ void draw_storage_battery(QPainter& p, const Frame& f, int) {
     p.setPen(Qt::NoPen);
     p.drawRect(the_case);
     p.restore();
-    label_plate(p, QRectF(w / 2 - 15, h * 0.5, 30, 20), QStringLiteral("2V"), QStringLiteral("蓄电池"));
+    label_plate(p, QRectF(w / 2 - 12, h * 0.52, 24, 15), QStringLiteral("2V"), QString());
     board(p, QRectF(4, 11, w - 8, 7), 3, kBakelite, 2);
     vent_cap(p, QPointF(w / 2, 14), 3.2);
     standing_post(p, t1, 14.5, Knob::Black);

@@ -141,12 +141,18 @@ TEST(ApparatusPictures, FillTheirFrameWithPostsOnEveryTerminal) {
 }
 
 TEST(ApparatusPictures, AreBitmapFilesDespiteTheirExtension) {
-    QFile f(kRun + QStringLiteral("/obj/干电池1.obj"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray head = f.read(30);
-    ASSERT_EQ(head.size(), 30);
-    EXPECT_EQ(head.left(2), QByteArray("BM"));
-    EXPECT_EQ(qFromLittleEndian<quint16>(head.constData() + 28), 24) << "bits per pixel";
+    std::vector<QString> paths;
+    for (const Expected& e : expected()) paths.push_back(kRun + "/obj/" + QString::fromUtf8(e.file));
+    paths.push_back(kRun + "/obj/Formbzx.obj");
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(30);
+        ASSERT_EQ(head.size(), 30);
+        EXPECT_EQ(head.left(2), QByteArray("BM"));
+        EXPECT_EQ(qFromLittleEndian<quint16>(head.constData() + 28), 24) << "bits per pixel";
+    }
 }
 
 // The needle turns about (x - 1, y + 16); its angle for a deflection d.
