@@ -277,7 +277,9 @@ TEST(ComponentBoxPictures, HaveTheirButtonSizesAndBlendIntoTheSilverBox) {
         SCOPED_TRACE(p.name);
         const QImage img = load(QStringLiteral(":/box/%1.png").arg(QLatin1String(p.name)));
         EXPECT_EQ(img.size(), p.size);
-        if (p.keyed) EXPECT_EQ(img.pixel(0, img.height() - 1), 0xFFC0C0C0);
+        if (p.keyed) {
+            EXPECT_EQ(img.pixel(0, img.height() - 1), 0xFFC0C0C0);
+        }
     }
 }
 
