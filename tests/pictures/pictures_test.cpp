@@ -79,6 +79,16 @@ bool is_post_tip(QRgb c) {
     return std::abs(qRed(c) - 214) <= 14 && std::abs(qGreen(c) - 172) <= 14 && std::abs(qBlue(c) - 74) <= 14;
 }
 
+// The tip covers the terminal's pixel and its four neighbours, and ends
+// within three pixels on every side, so the post is centred on the pixel.
+bool post_centred_on(const QImage& img, QPoint at) {
+    for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        if (!img.valid(at + d) || !is_post_tip(img.pixel(at + d))) return false;
+    for (const QPoint d : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+        if (img.valid(at + d) && is_post_tip(img.pixel(at + d))) return false;
+    return true;
+}
+
 bool is_dark(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 300; }
 
 // Small patches of the key colour enclosed by the drawing: specks where the
@@ -135,7 +145,7 @@ TEST(ApparatusPictures, FillTheirFrameWithPostsOnEveryTerminal) {
         const QPoint ref = reference(e);
         for (const Offset& t : e.terminals) {
             const QPoint at = ref + QPoint(t.dx, t.dy);
-            EXPECT_TRUE(is_post_tip(img.pixel(at))) << "no post at (" << at.x() << ", " << at.y() << ")";
+            EXPECT_TRUE(post_centred_on(img, at)) << "no post centred on (" << at.x() << ", " << at.y() << ")";
         }
     }
 }
@@ -257,8 +267,8 @@ TEST(LampPictures, GlowWarmerStepByStepAndDarkWhenBurntOut) {
         ASSERT_EQ(img.size(), QSize(27, 46));
         EXPECT_EQ(img.pixel(0, 45), kKey);
         EXPECT_EQ(enclosed_key_specks(img), 0);
-        EXPECT_TRUE(is_post_tip(img.pixel(3, 30)));
-        EXPECT_TRUE(is_post_tip(img.pixel(15, 41)));
+        EXPECT_TRUE(post_centred_on(img, QPoint(3, 30)));
+        EXPECT_TRUE(post_centred_on(img, QPoint(15, 41)));
         warm.push_back(mean(img, bulb, redness));
         light.push_back(mean(img, bulb, luminance));
     }
