@@ -73,6 +73,10 @@ void fill_background(PenCanvas& pen) {
 QFont readout_font() { return arial(true); }
 QFont label_font() { return arial(false); }
 
+std::string resistor_label(const TwoObjRecord& resistor) {
+    return gbk_to_utf8(resistor.name) + "  " + format_real15(resistor.r) + "欧姆";
+}
+
 const CircuitRenderer::TwoObjRoutine CircuitRenderer::kTwoObjRoutines[] = {
     {kResistor, &CircuitRenderer::Draw_dianzu},
     {kPowerSupply, &CircuitRenderer::Draw_dianyuan},
@@ -239,11 +243,10 @@ void CircuitRenderer::Draw_dianzu(int index) {
     two_obj_picture(t, pictures_.slot(kSlotResistor));
     if (t.show_label == 1) {
         const Offset half = t.half_size[t.geometry_slot()];
-        const std::string text = gbk_to_utf8(t.name) + "  " + format_real15(t.r) + "欧姆";
         // The label stands on white whatever was drawn before it.
         PenCanvas& pen = frame_->pen;
         pen.set_brush(kWhite);
-        pen.text_out(t.x - half.dx + 10, t.y - half.dy - 15, QString::fromStdString(text), label_font_, kBlue);
+        pen.text_out(t.x - half.dx + 10, t.y - half.dy - 15, QString::fromStdString(resistor_label(t)), label_font_, kBlue);
     }
     two_obj_frame(t, index);
 }

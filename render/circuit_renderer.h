@@ -5,6 +5,7 @@
 // The state rules of fuse, lamp, diode and relay run as each is drawn.
 #include <QFont>
 #include <QImage>
+#include <string>
 
 #include "model/tables.h"
 #include "render/lamp_pictures.h"
@@ -31,6 +32,9 @@ struct Scene {
 // Arial 13 px (fontconfig's metric twin where Arial is missing).
 QFont readout_font();  // bold, drawn yellow on black
 QFont label_font();    // regular, drawn blue
+
+// The resistor's label: name, two spaces, resistance and "欧姆" (UTF-8).
+std::string resistor_label(const TwoObjRecord& resistor);
 
 class CircuitRenderer {
 public:
