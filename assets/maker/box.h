@@ -1,15 +1,10 @@
 #pragma once
 // The pictures the component box carries itself.
-#include <QImage>
-#include <QString>
 #include <vector>
 
-namespace ampelora::art {
+#include "drawings.h"
 
-struct NamedImage {
-    QString name;
-    QImage image;
-};
+namespace ampelora::art {
 
 // rheostat, ammeter, voltmeter, galvanometer, lamp and the "no tool" arrow.
 std::vector<NamedImage> box_pictures();

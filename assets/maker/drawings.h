@@ -3,12 +3,18 @@
 // frame's size; `state` picks the variant of kinds with several pictures.
 #include <QImage>
 #include <QPainter>
+#include <QString>
 
 #include "frames.h"
 
 namespace ampelora::art {
 
 using Drawer = void (*)(QPainter& p, const Frame& f, int state);
+
+struct NamedImage {
+    QString name;
+    QImage image;
+};
 
 // Sources.
 void draw_dry_cell(QPainter& p, const Frame& f, int state);

@@ -1,6 +1,7 @@
 #pragma once
 // Resource paths of the pictures compiled into the program: the lamp's
-// eleven brightness pictures and the component box's own pictures.
+// eleven brightness pictures, the component box's own pictures and the
+// toolbar's pictures.
 #include <QString>
 
 namespace ampelora {
@@ -12,5 +13,23 @@ QString lamp_picture_path(int index);
 enum class BoxPicture { Rheostat, Ammeter, Voltmeter, Galvanometer, Lamp, NoTool };
 // ":/box/<name>.png"
 QString box_picture_path(BoxPicture picture);
+
+// The toolbar's 32 x 32 pictures with alpha, and the program's icon.
+enum class ToolbarPicture {
+    New,
+    Open,
+    Save,
+    Repair,
+    Delete,
+    ComponentBox,
+    Calculator,
+    Web,
+    Mail,
+    Help,
+    CurrentDirection,
+    ProgramIcon,
+};
+// ":/toolbar/<name>.png"
+QString toolbar_picture_path(ToolbarPicture picture);
 
 }  // namespace ampelora
