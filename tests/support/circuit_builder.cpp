@@ -89,12 +89,14 @@ int build_resistor_mesh(Circuit& c, int rows, int cols) {
 }
 
 int build_every_meter(Circuit& c, int max_unknowns) {
-    constexpr int kUnit = 46;
+    constexpr int kUnit = 47;
     CircuitBuilder b(c);
+    int ground = 0;  // the first cell's terminal 1: the ohmmeter loops hang on it
     for (int u = 0; unknown_count(c) + kUnit <= max_unknowns; ++u) {
         const int y = 60 + 130 * (u % 6);
         const int x0 = 60 + 600 * (u / 6);
         const Ends cell = b.two(kDryCell, x0, y, 0.5);
+        if (ground == 0) ground = cell.t1;
         const PlacementResult am = place_element(c, kAmmeter, x0 + 120, y);
         const MeterRecord& a = c.abiao[am.index];
         const Ends lamp = b.two(kLamp, x0 + 240, y);
@@ -118,13 +120,15 @@ int build_every_meter(Circuit& c, int max_unknowns) {
         b.wire(dv.t1, lamp.t2);
         b.wire(ohm.t1, res.t1);
         b.wire(ohm.t2, res.t2);
+        b.wire(res.t2, ground);
     }
-    // Fill up with ohmmeters across resistors (8 unknowns each).
-    while (unknown_count(c) + 8 <= max_unknowns) {
+    // Fill up with ohmmeters across resistors (9 unknowns each).
+    while (ground != 0 && unknown_count(c) + 9 <= max_unknowns) {
         const Ends ohm = b.two(kDigitalOhmmeter, 900, 700);
         const Ends res = b.two(kResistor, 1000, 700, 47);
         b.wire(ohm.t1, res.t1);
         b.wire(ohm.t2, res.t2);
+        b.wire(res.t2, ground);
     }
     return unknown_count(c);
 }

@@ -1,1 +1,68 @@
-int main() { return 0; }
+// ampelora-report: opens an experiment file as the program does, lets the
+// circuit settle, and prints what the canvas would show.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "files/experiment_file.h"
+#include "report_json.h"
+#include "report_table.h"
+#include "settle.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: ampelora-report [--json] [--save OUT.ele] FILE.ele\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    std::string save_path;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--save") {
+            if (++i >= argc) return usage();
+            save_path = argv[i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage();
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (file.empty()) return usage();
+
+    using namespace ampelora;
+    auto circuit = std::make_unique<Circuit>();
+    const LoadResult loaded = load_experiment(*circuit, file);
+    if (!loaded.ok) {
+        std::fprintf(stderr, "%s\n", loaded.message.c_str());
+        return 1;
+    }
+    Simulation sim;
+    QuietSound sound;
+    const SettledExperiment settled = settle(*circuit, sim, sound);
+    if (!save_path.empty()) {
+        if (const auto error = save_experiment(*circuit, save_path)) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return 1;
+        }
+    }
+    if (json)
+        std::cout << report_json(*circuit, settled).dump() << '\n';
+    else
+        std::cout << report_table(*circuit, settled);
+    return 0;
+}

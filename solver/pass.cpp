@@ -1,0 +1,54 @@
+#include "solver/pass.h"
+
+#include "solver/branch_list.h"
+#include "solver/elimination.h"
+#include "solver/exact_solver.h"
+#include "solver/isolated_parts.h"
+#include "solver/network_equations.h"
+#include "solver/readout.h"
+
+namespace ampelora {
+
+Simulation::Simulation()
+    : branch_list_(std::make_unique<BranchList>()),
+      eq_(std::make_unique<EquationSystem>()),
+      isolated_(std::make_unique<IsolatedParts>()),
+      equations_(std::make_unique<NetworkEquations>()),
+      exact_(std::make_unique<ExactSolver>()),
+      eliminator_(std::make_unique<Eliminator>()),
+      exact_solution_(std::make_unique<std::array<double, EquationSystem::kDim>>()) {}
+
+Simulation::~Simulation() = default;
+
+PassOutcome Simulation::doing(Circuit& c) {
+    resolve_pending = 0;
+    return run(c, true);
+}
+
+PassOutcome Simulation::drag_pass(Circuit& c) { return run(c, false); }
+
+PassOutcome Simulation::run(Circuit& c, bool classify) {
+    PassOutcome out;
+    const bool complete = build_branch_list(c, *branch_list_);
+    isolated_->tie(c, *branch_list_);
+    if (equations_->form(c, *branch_list_, complete, *eq_) != 0) {
+        out.too_complex = true;
+    } else {
+        EquationSystem& eq = *eq_;
+        eq.eq_cols = eq.eq_rows;
+        // The exact solution, correctly rounded, is the result; only a
+        // singular system falls back to the written elimination's values.
+        if (exact_->solve(eq, *exact_solution_)) {
+            out.exact = true;
+            for (int k = 1; k <= eq.eq_rows; ++k) eq.eq_solution[k] = (*exact_solution_)[k];
+        } else {
+            eliminator_->solve(eq);
+            if (classify) eliminator_->classify(eq);
+        }
+        read_out(c, *branch_list_, eq, out.warnings);
+    }
+    IsolatedParts::untie(c);
+    return out;
+}
+
+}  // namespace ampelora

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun run(const std::string& args) {
+    ToolRun r;
+    const std::string cmd = std::string(AMPELORA_REPORT_TOOL) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string example(const char* name) { return std::string("'") + AMPELORA_EXAMPLES_DIR + "/" + name + "'"; }
+
+nlohmann::json json_of(const char* name) {
+    const ToolRun r = run("--json " + example(name));
+    EXPECT_EQ(r.status, 0) << name;
+    return nlohmann::json::parse(r.out);
+}
+
+TEST(ReportTool, CellAndLampLightsTheLamp) {
+    const auto j = json_of("电池和小灯泡.ele");
+    EXPECT_EQ(j["passes"], 1);
+    EXPECT_TRUE(j["settled"]);
+    EXPECT_FALSE(j["too_complex"]);
+    EXPECT_TRUE(j["warnings"].empty());
+    const auto& lamp = j["two_obj"][2];
+    EXPECT_EQ(lamp["name"], "电灯1");
+    EXPECT_EQ(lamp["picture"], 8);
+    EXPECT_EQ(lamp["current"], 0.2);
+    EXPECT_TRUE(j["two_obj"][0]["reading"].is_null());
+    EXPECT_EQ(j["dianxian"].size(), 3u);
+}
+
+TEST(ReportTool, FuseBlowsAndTheCircuitOpens) {
+    const auto j = json_of("保险丝熔断.ele");
+    EXPECT_EQ(j["passes"], 2);
+    EXPECT_EQ(j["two_obj"][1]["open"], 1);
+    EXPECT_EQ(j["two_obj"][3]["reading"], "0.00");
+}
+
+TEST(ReportTool, DividerMetersDeflect) {
+    const auto j = json_of("分压电路.ele");
+    // 0.2 A on the 0.6 A terminal is one third of full scale; 4 V on the 15 V
+    // terminal (the meters themselves shift this by a few parts in 1e9).
+    EXPECT_NEAR(j["abiao"][0]["angle"].get<double>(), 143.664 - 107.328 / 3, 1e-6);
+    EXPECT_NEAR(j["vbiao"][0]["angle"].get<double>(), 143.664 - 0.8 / 3 * 107.328, 1e-6);
+    EXPECT_EQ(j["hdbzq"].size(), 0u);
+}
+
+TEST(ReportTool, TableSaveAndExitStatus) {
+    const ToolRun table = run(example("分压电路.ele"));
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("普通伏特表"), std::string::npos);
+    EXPECT_EQ(run("").status, 2);
+    EXPECT_EQ(run("--bogus x.ele").status, 2);
+    EXPECT_EQ(run("/nonexistent/none.ele").status, 1);
+
+    const std::string out = testing::TempDir() + "report_saved.ele";
+    EXPECT_EQ(run("--save '" + out + "' " + example("保险丝熔断.ele")).status, 0);
+    std::ifstream saved(out, std::ios::binary);
+    std::stringstream bytes;
+    bytes << saved.rdbuf();
+    // The blown fuse is saved blown: its `open` line follows kind, variant, show_label.
+    EXPECT_NE(bytes.str().find("\r\n8\r\n1\r\n0\r\n1\r\n"), std::string::npos);
+    // Saving what was opened and solved opens to the same bytes again.
+    const std::string again = testing::TempDir() + "report_saved2.ele";
+    EXPECT_EQ(run("--save '" + again + "' '" + out + "'").status, 0);
+    std::ifstream second(again, std::ios::binary);
+    std::stringstream bytes2;
+    bytes2 << second.rdbuf();
+    EXPECT_EQ(bytes.str(), bytes2.str());
+}
+
+}  // namespace
