@@ -146,7 +146,7 @@ Tableau random_circuit(std::mt19937_64& rng, int max_unknowns, bool tie) {
     const int nb = uniform(rng, 1, std::max(1, max_unknowns / 4));
     std::vector<int> nodes;
     for (int b = 0; b < nb; ++b) {
-        TableauBranch br{2 * b + 1, 2 * b + 2, draw_resistance(rng), draw_emf(rng)};
+        RandomTableauBranch br{2 * b + 1, 2 * b + 2, draw_resistance(rng), draw_emf(rng)};
         // Now and then a branch starts where an earlier one ends, as the
         // segments of a rheostat do.
         if (b > 0 && chance(rng, 0.1)) br.node_a = nodes[uniform(rng, 0, static_cast<int>(nodes.size()) - 1)];
@@ -158,7 +158,7 @@ Tableau random_circuit(std::mt19937_64& rng, int max_unknowns, bool tie) {
     const int nw = uniform(rng, 0, std::min(spare, 2 * nb + 2));
     const auto any_node = [&] { return nodes[uniform(rng, 0, static_cast<int>(nodes.size()) - 1)]; };
     for (int w = 0; w < nw; ++w) {
-        TableauWire wire{any_node(), any_node()};
+        RandomTableauWire wire{any_node(), any_node()};
         if (chance(rng, 0.05)) wire.end_b = wire.end_a;
         if (chance(rng, 0.03)) wire.end_a = 1000000;  // an end left dangling
         t.wires.push_back(wire);

@@ -11,7 +11,7 @@
 
 namespace ampelora {
 
-struct TableauBranch {
+struct RandomTableauBranch {
     int node_a = 0;
     int node_b = 0;
     double r = 0;
@@ -19,14 +19,14 @@ struct TableauBranch {
 };
 
 // A wire end naming an id that no branch carries contributes no coefficient.
-struct TableauWire {
+struct RandomTableauWire {
     int end_a = 0;
     int end_b = 0;
 };
 
 struct Tableau {
-    std::vector<TableauBranch> branches;
-    std::vector<TableauWire> wires;
+    std::vector<RandomTableauBranch> branches;
+    std::vector<RandomTableauWire> wires;
     int unknowns() const { return 3 * static_cast<int>(branches.size()) + static_cast<int>(wires.size()); }
 };
 
