@@ -3,11 +3,25 @@
 #include "model/gbk.h"
 #include "model/kinds.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace ampelora {
 
 namespace {
 
 PlacementResult refuse(std::string_view message) { return {false, -1, std::string(message)}; }
+
+template <class Record>
+void begin(Record& r, const KindInfo& k, int x, int y) {
+    r.x = x;
+    r.y = y;
+    r.name = utf8_to_gbk(k.default_name);
+}
+
+void hand_out(Circuit& c, std::initializer_list<int*> ids) {
+    for (int* id : ids) *id = c.new_id();
+}
 
 PlacementResult place_two_obj(Circuit& c, const KindInfo& k, int x, int y) {
     const int f = first_free(c.two_obj);
@@ -15,15 +29,11 @@ PlacementResult place_two_obj(Circuit& c, const KindInfo& k, int x, int y) {
     TwoObjRecord& t = c.two_obj[f];
     const TwoObjDefaults& d = k.two_obj;
     t.kind = k.code;
-    t.x = x;
-    t.y = y;
+    begin(t, k, x, y);
     t.term1_off[1] = d.term1;
     t.term2_off[1] = d.term2;
     t.half_size[1] = d.half_size;
-    t.name = utf8_to_gbk(k.default_name);
-    t.term1_id = c.new_id();
-    t.term2_id = c.new_id();
-    t.current_id = c.new_id();
+    hand_out(c, {&t.term1_id, &t.term2_id, &t.current_id});
     t.variant = 1;
     t.show_label = 0;
     t.open = d.open;
@@ -36,34 +46,34 @@ PlacementResult place_two_obj(Circuit& c, const KindInfo& k, int x, int y) {
     return {true, f, {}};
 }
 
-// Internal wires of a new element, written into consecutive free records.
-void add_internal_wire(Circuit& c, int w, int end_a, int end_b) {
-    DianxianRecord& wire = c.dianxian[w];
-    wire.state = kWireInternal;
-    wire.end_a_id = end_a;
-    wire.end_b_id = end_b;
-    wire.current_id = c.new_id();
+// The internal wires of a new element, in consecutive free wire records,
+// each with a fresh current id. False, writing nothing, when the wire table
+// is too full.
+bool add_internal_wires(Circuit& c, std::initializer_list<std::pair<int, int>> ends) {
+    int w = first_free(c.dianxian);
+    if (w > kPlaceWireLimit) return false;
+    for (const auto& [a, b] : ends) {
+        DianxianRecord& wire = c.dianxian[w++];
+        wire.state = kWireInternal;
+        wire.end_a_id = a;
+        wire.end_b_id = b;
+        wire.current_id = c.new_id();
+    }
+    return true;
 }
 
 PlacementResult place_hdbzq(Circuit& c, const KindInfo& k, int x, int y) {
     const int f = first_free(c.hdbzq);
     if (f >= kPlaceLimitSmall) return refuse(k.refusal);
     HdbzqRecord& h = c.hdbzq[f];
-    h.x = x;
-    h.y = y;
-    h.name = utf8_to_gbk(k.default_name);
+    begin(h, k, x, y);
     h.r_total = 1.0;
     h.slider = 0.5;
-    for (int s = 0; s < 4; ++s) {
-        h.seg[s].end_a_id = c.new_id();
-        h.seg[s].end_b_id = c.new_id();
-        h.seg_current_id[s] = c.new_id();
-    }
-    const int w = first_free(c.dianxian);
-    if (w > kPlaceWireLimit) return refuse(kOutOfPartsMessage);
-    add_internal_wire(c, w, h.seg[0].end_b_id, h.seg[3].end_a_id);
-    add_internal_wire(c, w + 1, h.seg[1].end_a_id, h.seg[3].end_a_id);
-    add_internal_wire(c, w + 2, h.seg[2].end_b_id, h.seg[3].end_a_id);
+    for (int s = 0; s < 4; ++s) hand_out(c, {&h.seg[s].end_a_id, &h.seg[s].end_b_id, &h.seg_current_id[s]});
+    const int junction = h.seg[3].end_a_id;
+    if (!add_internal_wires(c, {{h.seg[0].end_b_id, junction}, {h.seg[1].end_a_id, junction},
+                                {h.seg[2].end_b_id, junction}}))
+        return refuse(kOutOfPartsMessage);
     h.used = 1;
     return {true, f, {}};
 }
@@ -73,18 +83,9 @@ PlacementResult place_meter(Circuit& c, const KindInfo& k, Table& table, int x, 
     const int f = first_free(table);
     if (f >= kPlaceLimitLarge) return refuse(k.refusal);
     MeterRecord& m = table[f];
-    m.x = x;
-    m.y = y;
-    m.name = utf8_to_gbk(k.default_name);
-    m.neg_id = c.new_id();
-    m.inner_id = c.new_id();
-    m.current1_id = c.new_id();
-    m.tap_id = c.new_id();
-    m.end_id = c.new_id();
-    m.current2_id = c.new_id();
-    const int w = first_free(c.dianxian);
-    if (w > kPlaceWireLimit) return refuse(kOutOfPartsMessage);
-    add_internal_wire(c, w, m.inner_id, m.tap_id);
+    begin(m, k, x, y);
+    hand_out(c, {&m.neg_id, &m.inner_id, &m.current1_id, &m.tap_id, &m.end_id, &m.current2_id});
+    if (!add_internal_wires(c, {{m.inner_id, m.tap_id}})) return refuse(kOutOfPartsMessage);
     m.used = 1;
     return {true, f, {}};
 }
@@ -93,19 +94,10 @@ PlacementResult place_ddszkg(Circuit& c, const KindInfo& k, int x, int y) {
     const int f = first_free(c.ddszkg);
     if (f >= kPlaceLimitSmall) return refuse(k.refusal);
     DdszkgRecord& s = c.ddszkg[f];
-    s.x = x;
-    s.y = y;
-    s.name = utf8_to_gbk(k.default_name);
+    begin(s, k, x, y);
     s.position = 0;
-    s.throw1_id = c.new_id();
-    s.pole_id = c.new_id();
-    s.current1_id = c.new_id();
-    s.pole2_id = c.new_id();
-    s.throw2_id = c.new_id();
-    s.current2_id = c.new_id();
-    const int w = first_free(c.dianxian);
-    if (w > kPlaceWireLimit) return refuse(kOutOfPartsMessage);
-    add_internal_wire(c, w, s.pole_id, s.pole2_id);
+    hand_out(c, {&s.throw1_id, &s.pole_id, &s.current1_id, &s.pole2_id, &s.throw2_id, &s.current2_id});
+    if (!add_internal_wires(c, {{s.pole_id, s.pole2_id}})) return refuse(kOutOfPartsMessage);
     s.used = 1;
     return {true, f, {}};
 }
@@ -114,16 +106,10 @@ PlacementResult place_dcjdq(Circuit& c, const KindInfo& k, int x, int y) {
     const int f = first_free(c.dcjdq);
     if (f >= kPlaceLimitSmall) return refuse(k.refusal);
     DcjdqRecord& d = c.dcjdq[f];
-    d.x = x;
-    d.y = y;
-    d.name = utf8_to_gbk(k.default_name);
+    begin(d, k, x, y);
     d.pulled_in = 0;
-    d.coil1_id = c.new_id();
-    d.coil2_id = c.new_id();
-    d.coil_current_id = c.new_id();
-    d.contact1_id = c.new_id();
-    d.contact2_id = c.new_id();
-    d.contact_current_id = c.new_id();
+    hand_out(c, {&d.coil1_id, &d.coil2_id, &d.coil_current_id, &d.contact1_id, &d.contact2_id,
+                 &d.contact_current_id});
     d.coil_r = 1.0;
     d.pull_in_current = 0.1;
     d.used = 1;

@@ -10,18 +10,12 @@
 #include "model/placement.h"
 #include "solver/pass.h"
 #include "solver/response.h"
+#include "support/recording_sound.h"
 #include "solver/timer.h"
 #include "support/circuit_builder.h"
 
 namespace ampelora {
 namespace {
-
-class RecordingSound : public SoundOutput {
-public:
-    void play(const std::string& path) override { events.push_back("play " + path); }
-    void stop_all() override { events.push_back("stop"); }
-    std::vector<std::string> events;
-};
 
 struct Lab {
     std::unique_ptr<Circuit> c = std::make_unique<Circuit>();

@@ -6,16 +6,10 @@
 
 #include "model/kinds.h"
 #include "solver/response.h"
+#include "support/recording_sound.h"
 
 namespace ampelora {
 namespace {
-
-class RecordingSound : public SoundOutput {
-public:
-    void play(const std::string& path) override { events.push_back("play " + path); }
-    void stop_all() override { events.push_back("stop"); }
-    std::vector<std::string> events;
-};
 
 TwoObjRecord element(int kind) {
     TwoObjRecord t;
