@@ -3,23 +3,16 @@
 // doubles, so it is a rational system; its solution is found exactly and
 // each component rounded to the nearest double.
 #include <array>
-#include <cstdint>
 #include <vector>
 
-#include <gmp.h>
-
 #include "solver/equations.h"
-#include "solver/exact_rounding.h"
+#include "solver/exact_enclosure.h"
+#include "solver/exact_rational.h"
 
 namespace ampelora {
 
 class ExactSolver {
 public:
-    ExactSolver();
-    ~ExactSolver();
-    ExactSolver(const ExactSolver&) = delete;
-    ExactSolver& operator=(const ExactSolver&) = delete;
-
     // Reads rows and columns 1..sys.eq_rows and the right-hand side. For a
     // nonsingular system writes solution[1..eq_rows], each the exact value
     // correctly rounded, and returns true. For a singular one, or one with a
@@ -28,63 +21,14 @@ public:
     bool solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
 
 private:
-    struct Entry {
-        int col;
-        int slot;  // index into values_
-    };
-    struct Row {
-        std::vector<Entry> entries;  // sorted by column
-        int rhs = -1;                // slot of the right-hand side
-    };
-    struct Pivot {
-        int row;
-        int col;
-    };
-    // A coefficient as odd * 2^exponent before scaling.
-    struct Dyadic {
-        int col;
-        std::int64_t odd;
-        int exponent;
-    };
-    struct Bucket {
-        std::vector<int> head, next, prev, count;
-        void reset(int items, int counts);
-        void insert(int item, int c);
-        void remove(int item);
-        void move(int item, int c) { remove(item), insert(item, c); }
-    };
-
-    bool load(const EquationSystem& sys);
-    void release_rows();
-    mpz_ptr value(int slot) { return &values_[static_cast<std::size_t>(slot)]; }
-    int new_slot();
-    bool eliminate();
-    bool choose_pivot(Pivot& pivot);
-    const Entry* find(const Row& row, int col) const;
-    void make_primitive(Row& row);
-    void update_row(int target, const Pivot& pivot);
-    void remove_pivot(const Pivot& pivot);
-    void back_substitute();
-
-    int n_ = 0;
-    std::vector<__mpz_struct> values_;
-    std::vector<int> free_slots_;
-    std::vector<Row> rows_;
-    std::vector<std::vector<int>> col_rows_;  // rows that may hold the column
-    std::vector<char> row_active_, col_active_;
-    Bucket row_bucket_, col_bucket_;  // active rows and columns by entry count
-    std::vector<Pivot> pivots_;
-    std::vector<Entry> merged_;
-    std::vector<int> targets_;
-    std::vector<int> stamp_;
-    int stamp_now_ = 0;
-    std::vector<Dyadic> raw_;
-    std::vector<int> raw_start_;
-    std::vector<Dyadic> raw_rhs_;
-    std::vector<int> row_shift_, col_shift_;  // unknown = scaled unknown * 2^col_shift_
-    std::vector<int> solved_num_, solved_den_;
-    mpz_t g_, mp_, ma_, t_, q_;
-    QuotientRounder rounder_;
+    // Enclosures first, from cheap to dear; they settle ordinary circuits.
+    // The rational elimination decides the rest: exact zeros, ties, values
+    // at the ends of the double range, and singular systems.
+    EnclosureSolver<2> narrow_;
+    EnclosureSolver<8> wide_;
+    EnclosureSolver<32> widest_;
+    RationalSolver rational_;
+    std::vector<int> scale_;
 };
 
 }  // namespace ampelora

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "solver/branches.h"
+#include "solver/exact_enclosure.h"
+#include "solver/exact_rational.h"
 #include "solver/exact_solver.h"
 #include "support/exact_systems.h"
 
@@ -43,7 +45,36 @@ class ExactSolverTest : public ::testing::Test {
 protected:
     std::unique_ptr<EquationSystem> sys = std::make_unique<EquationSystem>();
     ExactSolver solver;
+    RationalSolver rational;
+    EnclosureSolver<2> narrow;
+    EnclosureSolver<8> wide;
     Solution x{};
+
+    // The combined solver and the rational elimination alone must agree
+    // with the reference; an enclosure solve, when it settles, too.
+    void expect_reference_solution(const std::optional<std::vector<mpq_class>>& ref) {
+        for (int engine = 0; engine < 4; ++engine) {
+            SCOPED_TRACE(engine);
+            x.fill(-42.0);
+            bool solved = false;
+            if (engine == 0) solved = solver.solve(*sys, x);
+            if (engine == 1) solved = rational.solve(*sys, x);
+            if (engine == 2) {
+                if (narrow.solve(*sys, x) != EnclosureSolver<2>::Outcome::kSolved) continue;
+                solved = true;
+            }
+            if (engine == 3) {
+                if (wide.solve(*sys, x) != EnclosureSolver<8>::Outcome::kSolved) continue;
+                solved = true;
+            }
+            ASSERT_EQ(solved, ref.has_value());
+            if (!solved) {
+                for (double v : x) ASSERT_EQ(v, -42.0);
+                continue;
+            }
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+        }
+    }
 };
 
 TEST_F(ExactSolverTest, EmptySystemIsSolvedWithNothingWritten) {
@@ -85,9 +116,12 @@ TEST_F(ExactSolverTest, RoundsTheExactValueToNearestEven) {
         form_dense(*sys, c.rows);
         ASSERT_TRUE(solver.solve(*sys, x));
         EXPECT_EQ(bits_of(x[1]), bits_of(c.expected)) << x[1] << " vs " << c.expected;
+        ASSERT_TRUE(rational.solve(*sys, x));
+        EXPECT_EQ(bits_of(x[1]), bits_of(c.expected)) << x[1] << " vs " << c.expected;
         const auto ref = dense_rational_solution(*sys);
         ASSERT_TRUE(ref.has_value());
         EXPECT_TRUE(is_nearest_double((*ref)[1], x[1]));
+        expect_reference_solution(ref);
     }
 }
 
@@ -112,9 +146,7 @@ TEST_F(ExactSolverTest, CellAndResistor) {
     EXPECT_GT(x[5], 0.0);
     EXPECT_TRUE(is_nearest_double(mpq_class(1.25) + eps * current * 2, x[2]));
 
-    const auto ref = dense_rational_solution(*sys);
-    ASSERT_TRUE(ref.has_value());
-    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+    expect_reference_solution(dense_rational_solution(*sys));
 }
 
 // Circuits whose values are drawn from wire, switch, meter, open and plain
@@ -132,15 +164,8 @@ TEST_F(ExactSolverTest, AgreesWithDenseRationalEliminationOnTableaus) {
         SCOPED_TRACE(round);
         form_tableau(small_random(rng, round), *sys);
         const auto ref = dense_rational_solution(*sys);
-        x.fill(-42.0);
-        const bool solved = solver.solve(*sys, x);
-        ASSERT_EQ(solved, ref.has_value());
-        if (!solved) {
-            ++singular;
-            for (double v : x) ASSERT_EQ(v, -42.0);
-            continue;
-        }
-        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+        singular += ref.has_value() ? 0 : 1;
+        expect_reference_solution(ref);
     }
     EXPECT_GT(singular, 10);
     EXPECT_LT(singular, 150);
@@ -162,11 +187,7 @@ TEST_F(ExactSolverTest, AgreesWithDenseRationalEliminationOnRandomValues) {
                 if (round % 2 == 0 || r % 3 == 0) sys->a(r, sys->nz_cols[k]) = std::ldexp(mantissa(rng), exponent(rng));
             sys->eq_rhs[r] = std::ldexp(mantissa(rng), exponent(rng) / 4);
         }
-        const auto ref = dense_rational_solution(*sys);
-        const bool solved = solver.solve(*sys, x);
-        ASSERT_EQ(solved, ref.has_value());
-        if (!solved) continue;
-        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+        expect_reference_solution(dense_rational_solution(*sys));
     }
 }
 
@@ -181,6 +202,8 @@ TEST_F(ExactSolverTest, SingularSystemsLeaveTheSolutionUntouched) {
         form_dense(*sys, rows);
         x.fill(3.0);
         EXPECT_FALSE(solver.solve(*sys, x));
+        EXPECT_FALSE(rational.solve(*sys, x));
+        EXPECT_NE(narrow.solve(*sys, x), EnclosureSolver<2>::Outcome::kSolved);
         for (double v : x) EXPECT_EQ(v, 3.0);
     }
     TableauCircuit c = series_loop(40);
@@ -193,8 +216,10 @@ TEST_F(ExactSolverTest, NonFiniteInputCountsAsSingular) {
     for (double bad : {INFINITY, -INFINITY, NAN}) {
         form_dense(*sys, {{1, 0, 1}, {0, bad, 1}});
         EXPECT_FALSE(solver.solve(*sys, x));
+        EXPECT_FALSE(rational.solve(*sys, x));
         form_dense(*sys, {{1, 0, 1}, {0, 1, bad}});
         EXPECT_FALSE(solver.solve(*sys, x));
+        EXPECT_EQ(narrow.solve(*sys, x), EnclosureSolver<2>::Outcome::kNotFinite);
     }
 }
 

@@ -1,0 +1,264 @@
+#include "solver/exact_enclosure.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace ampelora {
+
+namespace {
+
+// A pivot must be known to half the working precision and within 1/16 of
+// its row's largest entry, which keeps the growth of the enclosures in check.
+constexpr long double kPivotThreshold = 1.0L / 16;
+
+template <int L>
+long double approx_magnitude(const Ball<L>& b) {
+    return wide_lower(b.mid);
+}
+
+}  // namespace
+
+template <int L>
+bool EnclosureSolver<L>::load(const EquationSystem& sys, const std::vector<int>* scale) {
+    const int n = n_;
+    rows_.resize(static_cast<std::size_t>(n));
+    row_max_.assign(static_cast<std::size_t>(n), 0);
+    stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
+    stamp_now_ = 0;
+    for (int r = 0; r < n; ++r) {
+        Row& row = rows_[r];
+        row.entries.clear();
+        ++stamp_now_;
+        const double* a = sys.row(r + 1);
+        for (int k = sys.nz_row_start[r + 1]; k < sys.nz_row_start[r + 2]; ++k) {
+            const int c = sys.nz_cols[k];
+            if (c < 1 || c > n || stamp_[c] == stamp_now_) continue;
+            stamp_[c] = stamp_now_;
+            const double v = a[c];
+            if (!std::isfinite(v)) return false;
+            if (v == 0) continue;
+            row.entries.push_back({c - 1, Ball<L>::of(v)});
+            if (scale != nullptr) row.entries.back().v.mid.e += (*scale)[c - 1];
+        }
+        std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
+        const double b = sys.eq_rhs[r + 1];
+        if (!std::isfinite(b)) return false;
+        row.rhs = Ball<L>::of(b);
+        // Rows scaled by a power of two so that their largest term is near 1.
+        long double largest = wide_upper(row.rhs.mid);
+        for (const Entry& e : row.entries) largest = std::max(largest, wide_upper(e.v.mid));
+        if (scale != nullptr && largest > 0) {
+            const int shift = -std::ilogb(largest);
+            for (Entry& e : row.entries) e.v.mid.e += shift;
+            if (!row.rhs.mid.zero()) row.rhs.mid.e += shift;
+        }
+        for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(e.v));
+    }
+    return true;
+}
+
+template <int L>
+const typename EnclosureSolver<L>::Entry* EnclosureSolver<L>::find(const Row& row, int col) const {
+    auto it = std::lower_bound(row.entries.begin(), row.entries.end(), col,
+                               [](const Entry& e, int c) { return e.col < c; });
+    return it != row.entries.end() && it->col == col ? &*it : nullptr;
+}
+
+template <int L>
+bool EnclosureSolver<L>::acceptable(const Row& row, const Entry& e) const {
+    const long double low = wide_lower(e.v.mid);
+    return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) &&
+           low >= row_max_[static_cast<std::size_t>(&row - rows_.data())] * kPivotThreshold;
+}
+
+// Markowitz search as in the exact elimination, restricted to acceptable
+// pivots; among equal costs the one largest against its row wins.
+template <int L>
+bool EnclosureSolver<L>::choose_pivot(Pivot& pivot) {
+    long best_cost = -1;
+    long double best_ratio = 0;
+    int looked = 0;
+    auto consider = [&](int r, const Entry& e, long cost) {
+        if (!acceptable(rows_[r], e)) return;
+        const long double ratio = approx_magnitude(e.v) / row_max_[r];
+        if (best_cost < 0 || cost < best_cost || (cost == best_cost && ratio > best_ratio)) {
+            best_cost = cost;
+            best_ratio = ratio;
+            pivot = {r, e.col};
+        }
+    };
+    if (row_bucket_.head[0] >= 0 || col_bucket_.head[0] >= 0) return false;
+    const int limit = static_cast<int>(row_bucket_.head.size());
+    for (int k = 1; k < limit; ++k) {
+        for (int r = row_bucket_.head[k]; r >= 0; r = row_bucket_.next[r]) {
+            for (const Entry& e : rows_[r].entries)
+                consider(r, e, static_cast<long>(k - 1) * (col_bucket_.count[e.col] - 1));
+            if (++looked >= 4 && best_cost >= 0) break;
+        }
+        for (int c = col_bucket_.head[k]; c >= 0; c = col_bucket_.next[c]) {
+            for (int r : col_rows_[c]) {
+                if (!row_active_[r]) continue;
+                if (const Entry* e = find(rows_[r], c)) consider(r, *e, static_cast<long>(k - 1) * (row_bucket_.count[r] - 1));
+            }
+            if (++looked >= 4 && best_cost >= 0) break;
+        }
+        if (best_cost >= 0 && (best_cost <= static_cast<long>(k) * k || looked >= 4)) return true;
+    }
+    return best_cost >= 0;
+}
+
+// target -= (target's pivot-column entry / pivot) * pivot row.
+template <int L>
+bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
+    Row& t = rows_[target];
+    const Row& p = rows_[pivot.row];
+    Ball<L> l;
+    if (!ball_quotient(find(t, pivot.col)->v, find(p, pivot.col)->v, l)) return false;
+    merged_.clear();
+    long double row_max = 0;
+    auto ti = t.entries.begin();
+    auto pi = p.entries.begin();
+    while (ti != t.entries.end() || pi != p.entries.end()) {
+        const int tc = ti != t.entries.end() ? ti->col : INT_MAX;
+        const int pc = pi != p.entries.end() ? pi->col : INT_MAX;
+        if (tc == pivot.col || pc == pivot.col) {
+            if (tc == pivot.col) ++ti;
+            if (pc == pivot.col) ++pi;
+            continue;
+        }
+        if (tc < pc) {
+            row_max = std::max(row_max, approx_magnitude(ti->v));
+            merged_.push_back(*ti++);
+            continue;
+        }
+        Ball<L> v;
+        if (pc < tc) {
+            v = ball_mul(l, pi->v);
+            v.mid = v.mid.negated();
+            col_rows_[pc].push_back(target);
+            col_bucket_.move(pc, col_bucket_.count[pc] + 1);
+            ++pi;
+        } else {
+            v = ball_sub(ti->v, ball_mul(l, pi->v));
+            ++ti;
+            ++pi;
+            if (v.exact_zero()) {
+                col_bucket_.move(tc, col_bucket_.count[tc] - 1);
+                continue;
+            }
+        }
+        row_max = std::max(row_max, approx_magnitude(v));
+        merged_.push_back({std::min(tc, pc), v});
+    }
+    t.entries.swap(merged_);
+    t.rhs = ball_sub(t.rhs, ball_mul(l, p.rhs));
+    row_max_[target] = row_max;
+    row_bucket_.move(target, static_cast<int>(t.entries.size()));
+    return std::isfinite(t.rhs.rad);
+}
+
+template <int L>
+bool EnclosureSolver<L>::eliminate() {
+    const int n = n_;
+    row_active_.assign(static_cast<std::size_t>(n), 1);
+    col_active_.assign(static_cast<std::size_t>(n), 1);
+    col_rows_.resize(static_cast<std::size_t>(n));
+    for (auto& list : col_rows_) list.clear();
+    row_bucket_.reset(n, n + 1);
+    col_bucket_.reset(n, n + 1);
+    for (int r = 0; r < n; ++r) {
+        for (const Entry& e : rows_[r].entries) col_rows_[e.col].push_back(r);
+        row_bucket_.insert(r, static_cast<int>(rows_[r].entries.size()));
+    }
+    for (int c = 0; c < n; ++c) col_bucket_.insert(c, static_cast<int>(col_rows_[c].size()));
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    stamp_now_ = 0;
+    pivots_.clear();
+    for (int step = 0; step < n; ++step) {
+        Pivot pivot{};
+        if (!choose_pivot(pivot)) return false;
+        ++stamp_now_;
+        targets_.clear();
+        for (int r : col_rows_[pivot.col]) {
+            if (r == pivot.row || !row_active_[r] || stamp_[r] == stamp_now_) continue;
+            stamp_[r] = stamp_now_;
+            if (find(rows_[r], pivot.col) != nullptr) targets_.push_back(r);
+        }
+        row_active_[pivot.row] = 0;
+        col_active_[pivot.col] = 0;
+        row_bucket_.remove(pivot.row);
+        col_bucket_.remove(pivot.col);
+        for (const Entry& e : rows_[pivot.row].entries)
+            if (e.col != pivot.col) col_bucket_.move(e.col, col_bucket_.count[e.col] - 1);
+        pivots_.push_back(pivot);
+        for (int r : targets_)
+            if (!update_row(r, pivot)) return false;
+    }
+    return true;
+}
+
+template <int L>
+bool EnclosureSolver<L>::back_substitute() {
+    x_.assign(static_cast<std::size_t>(n_), Ball<L>{});
+    for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
+        const Row& row = rows_[it->row];
+        Ball<L> s = row.rhs;
+        const Ball<L>* diag = nullptr;
+        for (const Entry& e : row.entries) {
+            if (e.col == it->col)
+                diag = &e.v;
+            else
+                s = ball_sub(s, ball_mul(e.v, x_[e.col]));
+        }
+        if (!ball_quotient(s, *diag, x_[it->col])) return false;
+    }
+    return true;
+}
+
+template <int L>
+bool EnclosureSolver<L>::scales_of_result(std::vector<int>& scale) const {
+    if (!have_x_) return false;
+    scale.assign(static_cast<std::size_t>(n_), 0);
+    for (int c = 0; c < n_; ++c) {
+        const long double v = wide_lower(x_[c].mid);
+        if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(std::ilogb(v), -20000, 20000);
+    }
+    return true;
+}
+
+template <int L>
+typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSystem& sys,
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
+    n_ = sys.eq_rows;
+    have_x_ = false;
+    holds_zero_ = false;
+    if (!load(sys, scale)) return Outcome::kNotFinite;
+    if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
+    if (scale != nullptr) {
+        for (int c = 0; c < n_; ++c) {
+            if (!x_[c].mid.zero()) x_[c].mid.e += (*scale)[c];
+            x_[c].rad = std::scalbn(x_[c].rad, (*scale)[c]);
+        }
+    }
+    have_x_ = true;
+    bool settled = true;
+    for (int c = 0; c < n_; ++c) {
+        if (ball_rounded(x_[c], rounded_[c + 1])) continue;
+        settled = false;
+        if (!(wide_lower(x_[c].mid) > x_[c].rad)) {
+            holds_zero_ = true;
+            break;
+        }
+    }
+    if (!settled) return Outcome::kUndecided;
+    std::copy_n(rounded_.begin() + 1, n_, solution.begin() + 1);
+    return Outcome::kSolved;
+}
+
+template class EnclosureSolver<2>;
+template class EnclosureSolver<8>;
+template class EnclosureSolver<32>;
+
+}  // namespace ampelora

@@ -1,0 +1,78 @@
+#pragma once
+// The fast path of the exact solve: a sparse elimination on enclosures of
+// 64 * L bits of precision. It gives the correctly rounded solution whenever
+// the enclosures are narrow enough to settle every rounding, and otherwise
+// reports that more precision or the exact elimination must decide.
+#include <array>
+#include <vector>
+
+#include "solver/equations.h"
+#include "solver/exact_buckets.h"
+#include "solver/exact_wide.h"
+
+namespace ampelora {
+
+template <int L>
+class EnclosureSolver {
+public:
+    enum class Outcome { kSolved, kUndecided, kNotFinite };
+
+    // On kSolved, solution[1..eq_rows] holds the rounded exact solution and
+    // the system is proven nonsingular. kNotFinite: a coefficient or
+    // right-hand side is inf or NaN. Nothing is written unless kSolved.
+    // With `scale`, unknown c is solved as 2^-scale[c] times itself, which
+    // balances the pivot choice when the unknowns' sizes are known roughly.
+    Outcome solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution,
+                  const std::vector<int>* scale = nullptr);
+
+    // After a solve that got through its elimination: the binary exponent of
+    // each unknown's midpoint (0 for a zero), 0-based.
+    bool scales_of_result(std::vector<int>& scale) const;
+    // After a solve that got through its elimination: whether some unknown's
+    // enclosure holds zero. More precision cannot settle an exact zero.
+    bool some_enclosure_holds_zero() const { return holds_zero_; }
+
+private:
+    struct Entry {
+        int col;
+        Ball<L> v;
+    };
+    struct Row {
+        std::vector<Entry> entries;  // sorted by column
+        Ball<L> rhs;
+    };
+    struct Pivot {
+        int row;
+        int col;
+    };
+
+    bool load(const EquationSystem& sys, const std::vector<int>* scale);
+    bool choose_pivot(Pivot& pivot);
+    bool acceptable(const Row& row, const Entry& e) const;
+    const Entry* find(const Row& row, int col) const;
+    bool update_row(int target, const Pivot& pivot);
+    bool eliminate();
+    bool back_substitute();
+
+    int n_ = 0;
+    std::vector<Row> rows_;
+    std::vector<long double> row_max_;  // largest |entry| of each active row
+    std::vector<std::vector<int>> col_rows_;
+    std::vector<char> row_active_, col_active_;
+    CountBuckets row_bucket_, col_bucket_;
+    std::vector<Pivot> pivots_;
+    std::vector<Entry> merged_;
+    std::vector<int> targets_;
+    std::vector<int> stamp_;
+    int stamp_now_ = 0;
+    std::vector<Ball<L>> x_;
+    bool have_x_ = false;
+    bool holds_zero_ = false;
+    std::array<double, EquationSystem::kDim> rounded_{};
+};
+
+extern template class EnclosureSolver<2>;
+extern template class EnclosureSolver<8>;
+extern template class EnclosureSolver<32>;
+
+}  // namespace ampelora

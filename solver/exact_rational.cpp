@@ -1,0 +1,373 @@
+#include "solver/exact_rational.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+
+namespace ampelora {
+
+namespace {
+
+constexpr int kNoExponent = INT_MAX;
+
+}  // namespace
+
+RationalSolver::RationalSolver() {
+    mpz_inits(g_, mp_, ma_, t_, q_, nullptr);
+}
+
+RationalSolver::~RationalSolver() {
+    for (__mpz_struct& v : values_) mpz_clear(&v);
+    mpz_clears(g_, mp_, ma_, t_, q_, nullptr);
+}
+
+int RationalSolver::new_slot() {
+    if (free_slots_.empty()) {
+        const std::size_t old = values_.size();
+        values_.resize(old == 0 ? 8192 : 2 * old);
+        for (std::size_t i = values_.size(); i-- > old;) {
+            mpz_init(&values_[i]);
+            free_slots_.push_back(static_cast<int>(i));
+        }
+    }
+    const int s = free_slots_.back();
+    free_slots_.pop_back();
+    return s;
+}
+
+void RationalSolver::release_rows() {
+    for (Row& row : rows_) {
+        for (const Entry& e : row.entries) free_slots_.push_back(e.slot);
+        row.entries.clear();
+        if (row.rhs >= 0) free_slots_.push_back(row.rhs);
+        row.rhs = -1;
+    }
+    for (int s : solved_num_)
+        if (s >= 0) free_slots_.push_back(s);
+    for (int s : solved_den_)
+        if (s >= 0) free_slots_.push_back(s);
+    solved_num_.assign(static_cast<std::size_t>(n_), -1);
+    solved_den_.assign(static_cast<std::size_t>(n_), -1);
+}
+
+// Reads the system into integer rows: every row and every column is scaled
+// by a power of two so that all coefficients become integers, as small as a
+// few rounds of balancing make them.
+bool RationalSolver::load(const EquationSystem& sys) {
+    const int n = n_;
+    raw_.clear();
+    raw_start_.assign(static_cast<std::size_t>(n) + 1, 0);
+    raw_rhs_.assign(static_cast<std::size_t>(n), Dyadic{-1, 0, 0});
+    stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
+    stamp_now_ = 0;
+    auto to_dyadic = [](int col, double v) {
+        int e = 0;
+        const double f = std::frexp(v, &e);
+        const auto m = static_cast<std::int64_t>(std::ldexp(f, 53));
+        const int z = std::countr_zero(static_cast<std::uint64_t>(m < 0 ? -m : m));
+        return Dyadic{col, m >> z, e - 53 + z};
+    };
+    for (int r = 0; r < n; ++r) {
+        raw_start_[r] = static_cast<int>(raw_.size());
+        ++stamp_now_;
+        const double* a = sys.row(r + 1);
+        for (int k = sys.nz_row_start[r + 1]; k < sys.nz_row_start[r + 2]; ++k) {
+            const int c = sys.nz_cols[k];
+            if (c < 1 || c > n || stamp_[c] == stamp_now_) continue;
+            stamp_[c] = stamp_now_;
+            const double v = a[c];
+            if (!std::isfinite(v)) return false;
+            if (v != 0) raw_.push_back(to_dyadic(c - 1, v));
+        }
+        std::sort(raw_.begin() + raw_start_[r], raw_.end(),
+                  [](const Dyadic& x, const Dyadic& y) { return x.col < y.col; });
+        const double b = sys.eq_rhs[r + 1];
+        if (!std::isfinite(b)) return false;
+        if (b != 0) raw_rhs_[r] = to_dyadic(0, b);
+    }
+    raw_start_[n] = static_cast<int>(raw_.size());
+
+    row_shift_.assign(static_cast<std::size_t>(n), 0);
+    col_shift_.assign(static_cast<std::size_t>(n), 0);
+    std::vector<int>& col_min = stamp_;  // reused: smallest scaled exponent per column
+    for (int round = 0; round < 3; ++round) {
+        for (int r = 0; r < n; ++r) {
+            int lo = raw_rhs_[r].col >= 0 ? raw_rhs_[r].exponent : kNoExponent;
+            for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k)
+                lo = std::min(lo, raw_[k].exponent + col_shift_[raw_[k].col]);
+            row_shift_[r] = lo == kNoExponent ? 0 : -lo;
+        }
+        if (round == 2) break;
+        col_min.assign(static_cast<std::size_t>(n), kNoExponent);
+        for (int r = 0; r < n; ++r)
+            for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k)
+                col_min[raw_[k].col] =
+                    std::min(col_min[raw_[k].col], raw_[k].exponent + row_shift_[r] + col_shift_[raw_[k].col]);
+        // A column scale must keep the right-hand side an integer too, so
+        // only scale columns down to their smallest entry.
+        for (int c = 0; c < n; ++c)
+            if (col_min[c] != kNoExponent) col_shift_[c] -= col_min[c];
+    }
+    stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
+
+    release_rows();
+    rows_.resize(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        Row& row = rows_[r];
+        for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k) {
+            const Dyadic& d = raw_[k];
+            const int s = new_slot();
+            mpz_set_si(value(s), d.odd);
+            mpz_mul_2exp(value(s), value(s), static_cast<mp_bitcnt_t>(d.exponent + row_shift_[r] + col_shift_[d.col]));
+            row.entries.push_back({d.col, s});
+        }
+        row.rhs = new_slot();
+        if (raw_rhs_[r].col >= 0) {
+            mpz_set_si(value(row.rhs), raw_rhs_[r].odd);
+            mpz_mul_2exp(value(row.rhs), value(row.rhs), static_cast<mp_bitcnt_t>(raw_rhs_[r].exponent + row_shift_[r]));
+        } else {
+            mpz_set_ui(value(row.rhs), 0);
+        }
+    }
+    return true;
+}
+
+const RationalSolver::Entry* RationalSolver::find(const Row& row, int col) const {
+    auto it = std::lower_bound(row.entries.begin(), row.entries.end(), col,
+                               [](const Entry& e, int c) { return e.col < c; });
+    return it != row.entries.end() && it->col == col ? &*it : nullptr;
+}
+
+// Markowitz search over the active rows and columns with fewest entries;
+// among equal costs the pivot with the fewest limbs wins, so unit pivots
+// (which leave the other rows unscaled) come first.
+bool RationalSolver::choose_pivot(Pivot& pivot) {
+    long best_cost = -1;
+    std::size_t best_size = 0;
+    int looked = 0;
+    auto consider = [&](int r, int c, long cost) {
+        const Entry* e = find(rows_[r], c);
+        if (e == nullptr) return;
+        const std::size_t size = mpz_size(value(e->slot)) * 2 + (mpz_cmpabs_ui(value(e->slot), 1) == 0 ? 0 : 1);
+        if (best_cost < 0 || cost < best_cost || (cost == best_cost && size < best_size)) {
+            best_cost = cost;
+            best_size = size;
+            pivot = {r, c};
+        }
+    };
+    const int limit = static_cast<int>(row_bucket_.head.size());
+    if (row_bucket_.head[0] >= 0 || col_bucket_.head[0] >= 0) return false;
+    for (int k = 1; k < limit; ++k) {
+        for (int r = row_bucket_.head[k]; r >= 0; r = row_bucket_.next[r]) {
+            for (const Entry& e : rows_[r].entries)
+                if (col_active_[e.col]) consider(r, e.col, static_cast<long>(k - 1) * (col_bucket_.count[e.col] - 1));
+            if (++looked >= 4 && best_cost >= 0) break;
+        }
+        for (int c = col_bucket_.head[k]; c >= 0; c = col_bucket_.next[c]) {
+            for (int r : col_rows_[c])
+                if (row_active_[r]) consider(r, c, static_cast<long>(k - 1) * (row_bucket_.count[r] - 1));
+            if (++looked >= 4 && best_cost >= 0) break;
+        }
+        if (best_cost >= 0 && (best_cost <= static_cast<long>(k) * k || looked >= 4)) return true;
+    }
+    return best_cost >= 0;
+}
+
+void RationalSolver::make_primitive(Row& row) {
+    // Start from the shortest value: a gcd with a short number is cheap and
+    // usually ends at 1 at once.
+    int shortest = -1;
+    for (const Entry& e : row.entries)
+        if (shortest < 0 || mpz_size(value(e.slot)) < mpz_size(value(shortest))) shortest = e.slot;
+    if (shortest < 0) return;
+    mpz_abs(g_, value(shortest));
+    if (mpz_cmp_ui(g_, 1) == 0) return;
+    for (const Entry& e : row.entries) {
+        mpz_gcd(g_, g_, value(e.slot));
+        if (mpz_cmp_ui(g_, 1) == 0) return;
+    }
+    if (mpz_sgn(value(row.rhs)) != 0) mpz_gcd(g_, g_, value(row.rhs));
+    if (mpz_cmp_ui(g_, 1) == 0) return;
+    for (const Entry& e : row.entries) mpz_divexact(value(e.slot), value(e.slot), g_);
+    mpz_divexact(value(row.rhs), value(row.rhs), g_);
+}
+
+// target := mp * target - ma * pivot row, with mp/ma = pivot / target entry
+// in lowest terms, so the pivot column cancels.
+void RationalSolver::update_row(int target, const Pivot& pivot) {
+    Row& t = rows_[target];
+    const Row& p = rows_[pivot.row];
+    const Entry* te = find(t, pivot.col);
+    const Entry* pe = find(p, pivot.col);
+    mpz_gcd(g_, value(pe->slot), value(te->slot));
+    mpz_divexact(mp_, value(pe->slot), g_);
+    mpz_divexact(ma_, value(te->slot), g_);
+    if (mpz_sgn(mp_) < 0) {
+        mpz_neg(mp_, mp_);
+        mpz_neg(ma_, ma_);
+    }
+    const bool unit = mpz_cmp_ui(mp_, 1) == 0;
+    merged_.clear();
+    auto ti = t.entries.begin();
+    auto pi = p.entries.begin();
+    while (ti != t.entries.end() || pi != p.entries.end()) {
+        const int tc = ti != t.entries.end() ? ti->col : INT_MAX;
+        const int pc = pi != p.entries.end() ? pi->col : INT_MAX;
+        if (tc == pivot.col) {
+            free_slots_.push_back(ti->slot);
+            ++ti;
+            if (pc == pivot.col) ++pi;
+            continue;
+        }
+        if (pc == pivot.col) {
+            ++pi;
+            continue;
+        }
+        if (tc < pc) {
+            if (!unit) mpz_mul(value(ti->slot), value(ti->slot), mp_);
+            merged_.push_back(*ti++);
+        } else if (pc < tc) {
+            const int s = new_slot();
+            mpz_mul(value(s), value(pi->slot), ma_);
+            mpz_neg(value(s), value(s));
+            merged_.push_back({pc, s});
+            col_rows_[pc].push_back(target);
+            col_bucket_.move(pc, col_bucket_.count[pc] + 1);
+            ++pi;
+        } else {
+            mpz_ptr v = value(ti->slot);
+            if (!unit) mpz_mul(v, v, mp_);
+            mpz_submul(v, value(pi->slot), ma_);
+            if (mpz_sgn(v) == 0) {
+                free_slots_.push_back(ti->slot);
+                col_bucket_.move(tc, col_bucket_.count[tc] - 1);
+            } else {
+                merged_.push_back(*ti);
+            }
+            ++ti;
+            ++pi;
+        }
+    }
+    t.entries.swap(merged_);
+    mpz_ptr rhs = value(t.rhs);
+    if (!unit) mpz_mul(rhs, rhs, mp_);
+    mpz_submul(rhs, value(p.rhs), ma_);
+    row_bucket_.move(target, static_cast<int>(t.entries.size()));
+}
+
+void RationalSolver::remove_pivot(const Pivot& pivot) {
+    row_active_[pivot.row] = 0;
+    col_active_[pivot.col] = 0;
+    row_bucket_.remove(pivot.row);
+    col_bucket_.remove(pivot.col);
+    for (const Entry& e : rows_[pivot.row].entries)
+        if (e.col != pivot.col && col_active_[e.col]) col_bucket_.move(e.col, col_bucket_.count[e.col] - 1);
+    pivots_.push_back(pivot);
+}
+
+bool RationalSolver::eliminate() {
+    const int n = n_;
+    row_active_.assign(static_cast<std::size_t>(n), 1);
+    col_active_.assign(static_cast<std::size_t>(n), 1);
+    col_rows_.resize(static_cast<std::size_t>(n));
+    for (auto& list : col_rows_) list.clear();
+    row_bucket_.reset(n, n + 1);
+    col_bucket_.reset(n, n + 1);
+    std::vector<int>& col_count = stamp_;
+    col_count.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int r = 0; r < n; ++r) {
+        for (const Entry& e : rows_[r].entries) {
+            col_rows_[e.col].push_back(r);
+            ++col_count[e.col];
+        }
+        row_bucket_.insert(r, static_cast<int>(rows_[r].entries.size()));
+    }
+    for (int c = 0; c < n; ++c) col_bucket_.insert(c, col_count[c]);
+    stamp_.assign(static_cast<std::size_t>(n), 0);
+    stamp_now_ = 0;
+    pivots_.clear();
+    for (int step = 0; step < n; ++step) {
+        Pivot pivot{};
+        if (!choose_pivot(pivot)) return false;
+        make_primitive(rows_[pivot.row]);
+        ++stamp_now_;
+        targets_.clear();
+        for (int r : col_rows_[pivot.col]) {
+            if (r == pivot.row || !row_active_[r] || stamp_[r] == stamp_now_) continue;
+            stamp_[r] = stamp_now_;
+            if (find(rows_[r], pivot.col) != nullptr) targets_.push_back(r);
+        }
+        remove_pivot(pivot);
+        for (int r : targets_) update_row(r, pivot);
+    }
+    return true;
+}
+
+// From the last pivot back: every pivot row holds its own unknown and
+// unknowns already solved, each known as num / den.
+void RationalSolver::back_substitute() {
+    for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
+        Row& row = rows_[it->row];
+        const int num = new_slot();
+        const int den = new_slot();
+        mpz_ptr p = value(num);
+        mpz_ptr q = value(den);
+        mpz_set(p, value(row.rhs));
+        mpz_set_ui(q, 1);
+        mpz_srcptr diag = nullptr;
+        for (const Entry& e : row.entries) {
+            if (e.col == it->col) {
+                diag = value(e.slot);
+                continue;
+            }
+            mpz_srcptr xn = value(solved_num_[e.col]);
+            mpz_srcptr xd = value(solved_den_[e.col]);
+            if (mpz_cmp(q, xd) == 0) {
+                mpz_submul(p, value(e.slot), xn);
+                continue;
+            }
+            // p/q - u * xn/xd over the least common denominator.
+            mpz_gcd(g_, q, xd);
+            mpz_divexact(t_, xd, g_);
+            mpz_mul(p, p, t_);
+            mpz_divexact(q_, q, g_);
+            mpz_mul(q_, q_, value(e.slot));
+            mpz_submul(p, q_, xn);
+            mpz_mul(q, q, t_);
+        }
+        mpz_mul(q, q, diag);
+        if (mpz_cmpabs_ui(diag, 1) != 0) {
+            mpz_gcd(g_, p, q);
+            if (mpz_cmp_ui(g_, 1) != 0) {
+                mpz_divexact(p, p, g_);
+                mpz_divexact(q, q, g_);
+            }
+        }
+        if (mpz_sgn(q) < 0) {
+            mpz_neg(p, p);
+            mpz_neg(q, q);
+        }
+        solved_num_[it->col] = num;
+        solved_den_[it->col] = den;
+    }
+}
+
+bool RationalSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
+    n_ = sys.eq_rows;
+    if (n_ <= 0) return true;
+    if (!load(sys)) return false;
+    if (!eliminate()) return false;
+    back_substitute();
+    for (int c = 0; c < n_; ++c) {
+        mpz_ptr p = value(solved_num_[c]);
+        mpz_ptr q = value(solved_den_[c]);
+        const int shift = col_shift_[c];
+        if (shift > 0) mpz_mul_2exp(p, p, static_cast<mp_bitcnt_t>(shift));
+        if (shift < 0) mpz_mul_2exp(q, q, static_cast<mp_bitcnt_t>(-shift));
+        solution[c + 1] = rounder_.nearest_double(p, q);
+    }
+    return true;
+}
+
+}  // namespace ampelora

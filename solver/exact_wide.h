@@ -1,0 +1,300 @@
+#pragma once
+// A binary float of L 64-bit limbs and unbounded exponent, and an enclosure
+// built on it: a midpoint with a rigorous radius. The fast path of the exact
+// solve runs its elimination on these and keeps a result only when the
+// enclosures settle every rounding.
+#include <gmp.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace ampelora {
+
+// Value (neg ? -1 : 1) * m * 2^e, m an L-limb integer whose top bit is set,
+// or m = 0 for zero.
+template <int L>
+struct Wide {
+    static constexpr int kBits = 64 * L;
+    mp_limb_t m[L] = {};
+    std::int64_t e = 0;
+    bool neg = false;
+
+    bool zero() const { return m[L - 1] == 0; }
+    Wide negated() const {
+        Wide r = *this;
+        r.neg = !neg;
+        return r;
+    }
+    Wide magnitude() const {
+        Wide r = *this;
+        r.neg = false;
+        return r;
+    }
+    // Exact for every finite double and every long double.
+    static Wide of(double d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+        if (biased == 0 || biased == 0x7ff) return of(static_cast<long double>(d));
+        Wide r;
+        r.m[L - 1] = (((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << 11);
+        r.e = static_cast<std::int64_t>(biased) - 1023 + 1 - kBits;
+        r.neg = (bits >> 63) != 0;
+        return r;
+    }
+    static Wide of(long double v) {
+        Wide r;
+        if (v == 0 || !std::isfinite(v)) return r;
+        int x = 0;
+        const long double f = std::frexp(std::fabs(v), &x);
+        r.m[L - 1] = static_cast<mp_limb_t>(std::scalbn(f, 64));
+        r.e = static_cast<std::int64_t>(x) - kBits;
+        r.neg = v < 0;
+        return r;
+    }
+};
+
+namespace wide_detail {
+
+constexpr long double pow2(int k) {
+    long double v = 1;
+    for (; k > 0; --k) v *= 2;
+    for (; k < 0; ++k) v /= 2;
+    return v;
+}
+
+// mant * 2^exp2 for a mant with its top bit set, built directly in the
+// x87 extended format; out of its range it gives 0 or the largest finite
+// value (callers that need an upper bound take care of the low end).
+inline long double make_long_double(std::uint64_t mant, std::int64_t exp2) {
+    const std::int64_t biased = exp2 + 63 + 16383;
+    if (biased <= 0) return 0;
+    if (biased >= 0x7fff) return std::numeric_limits<long double>::max();
+    struct {
+        std::uint64_t mant;
+        std::uint16_t sign_exp;
+    } bits{mant, static_cast<std::uint16_t>(biased)};
+    long double v = 0;
+    static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64);
+    std::memcpy(&v, &bits, 10);
+    return v;
+}
+
+template <int L>
+bool low_bits_zero(const mp_limb_t* p, std::int64_t bits) {
+    const std::int64_t limbs = bits / 64;
+    for (std::int64_t i = 0; i < limbs; ++i)
+        if (p[i] != 0) return false;
+    const int rest = static_cast<int>(bits % 64);
+    return rest == 0 || (p[limbs] & ((mp_limb_t{1} << rest) - 1)) == 0;
+}
+
+}  // namespace wide_detail
+
+// Truncating operations; `exact` tells whether nothing was lost. A lost part
+// is below 2^-(kBits-1) of the product, or of the larger operand of a sum.
+template <int L>
+Wide<L> wide_mul(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+    exact = true;
+    Wide<L> r;
+    if (a.zero() || b.zero()) return r;
+    mp_limb_t p[2 * L];
+    mpn_mul_n(p, a.m, b.m, L);
+    r.neg = a.neg != b.neg;
+    if ((p[2 * L - 1] >> 63) != 0) {
+        std::copy(p + L, p + 2 * L, r.m);
+        r.e = a.e + b.e + Wide<L>::kBits;
+        exact = wide_detail::low_bits_zero<L>(p, Wide<L>::kBits);
+    } else {
+        exact = wide_detail::low_bits_zero<L>(p, Wide<L>::kBits - 1);
+        mpn_lshift(p, p, 2 * L, 1);
+        std::copy(p + L, p + 2 * L, r.m);
+        r.e = a.e + b.e + Wide<L>::kBits - 1;
+    }
+    return r;
+}
+
+template <int L>
+Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+    exact = true;
+    if (b.zero()) return a;
+    if (a.zero()) return b;
+    const bool a_bigger = a.e > b.e || (a.e == b.e && mpn_cmp(a.m, b.m, L) >= 0);
+    const Wide<L>& big = a_bigger ? a : b;
+    const Wide<L>& small = a_bigger ? b : a;
+    const std::int64_t d = big.e - small.e;
+    mp_limb_t aligned[L] = {};
+    if (d >= Wide<L>::kBits) {
+        exact = false;
+    } else {
+        exact = wide_detail::low_bits_zero<L>(small.m, d);
+        const int limbs = static_cast<int>(d / 64), bits = static_cast<int>(d % 64);
+        if (bits == 0)
+            std::copy(small.m + limbs, small.m + L, aligned);
+        else
+            mpn_rshift(aligned, small.m + limbs, L - limbs, static_cast<unsigned>(bits));
+    }
+    Wide<L> r;
+    r.neg = big.neg;
+    if (big.neg == small.neg) {
+        const mp_limb_t carry = mpn_add_n(r.m, big.m, aligned, L);
+        r.e = big.e;
+        if (carry != 0) {
+            if ((r.m[0] & 1) != 0) exact = false;
+            mpn_rshift(r.m, r.m, L, 1);
+            r.m[L - 1] |= mp_limb_t{1} << 63;
+            r.e += 1;
+        }
+        return r;
+    }
+    mpn_sub_n(r.m, big.m, aligned, L);
+    int top = L - 1;
+    while (top >= 0 && r.m[top] == 0) --top;
+    if (top < 0) return Wide<L>{};
+    const int limb_shift = L - 1 - top;
+    const int bit_shift = std::countl_zero(r.m[top]);
+    if (limb_shift > 0) {
+        std::copy_backward(r.m, r.m + top + 1, r.m + L);
+        std::fill(r.m, r.m + limb_shift, mp_limb_t{0});
+    }
+    if (bit_shift > 0) mpn_lshift(r.m, r.m, L, static_cast<unsigned>(bit_shift));
+    r.e = big.e - 64 * limb_shift - bit_shift;
+    return r;
+}
+
+// Bounds of |w| and a nearby value as long double, whose exponent range
+// covers every value the solve meets (beyond it they become inf or 0).
+template <int L>
+long double wide_upper(const Wide<L>& w) {
+    if (w.zero()) return 0;
+    const std::int64_t e = w.e + Wide<L>::kBits - 64;
+    const mp_limb_t head = w.m[L - 1];
+    const long double v = head == ~mp_limb_t{0} ? wide_detail::make_long_double(mp_limb_t{1} << 63, e + 1)
+                                                : wide_detail::make_long_double(head + 1, e);
+    if (v == std::numeric_limits<long double>::max()) return INFINITY;
+    return v > 0 ? v : std::numeric_limits<long double>::min();
+}
+
+template <int L>
+long double wide_lower(const Wide<L>& w) {
+    if (w.zero()) return 0;
+    return wide_detail::make_long_double(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+}
+
+template <int L>
+long double wide_approx(const Wide<L>& w) {
+    const long double v = wide_lower(w);
+    return w.neg ? -v : v;
+}
+
+// An enclosure: the true value lies within rad of mid.
+template <int L>
+struct Ball {
+    Wide<L> mid;
+    long double rad = 0;
+
+    bool exact_zero() const { return mid.zero() && rad == 0; }
+    static Ball of(double d) { return {Wide<L>::of(d), 0}; }
+};
+
+namespace wide_detail {
+
+// Covers the rounding of the few long double operations of one bound
+// (each loses at most 2^-64 relative; all terms are nonnegative).
+constexpr long double kUp = 1.0L + 0x1p-56L;
+constexpr long double kDown = 1.0L - 0x1p-56L;
+
+}  // namespace wide_detail
+
+template <int L>
+Ball<L> ball_mul(const Ball<L>& a, const Ball<L>& b) {
+    if (a.exact_zero() || b.exact_zero()) return {};
+    bool exact = true;
+    Ball<L> r;
+    r.mid = wide_mul(a.mid, b.mid, exact);
+    const long double ua = wide_upper(a.mid), ub = wide_upper(b.mid);
+    long double rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
+    if (!exact) rad += ua * ub * wide_detail::pow2(1 - Wide<L>::kBits);
+    r.rad = rad * wide_detail::kUp;
+    return r;
+}
+
+template <int L>
+Ball<L> ball_sub(const Ball<L>& a, const Ball<L>& b) {
+    if (b.exact_zero()) return a;
+    bool exact = true;
+    Ball<L> r;
+    r.mid = wide_add(a.mid, b.mid.negated(), exact);
+    long double rad = a.rad + b.rad;
+    if (!exact) rad += std::max(wide_upper(a.mid), wide_upper(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
+    r.rad = rad * wide_detail::kUp;
+    return r;
+}
+
+// a / p for a p whose enclosure excludes zero; false otherwise.
+template <int L>
+bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
+    using wide_detail::kDown;
+    using wide_detail::kUp;
+    const long double p_low = (wide_lower(p.mid) - p.rad) * kDown;
+    if (!(p_low > 0)) return false;
+    if (a.exact_zero()) {
+        q = {};
+        return true;
+    }
+    // An approximate quotient refined by Newton steps, then its error bounded
+    // through the residual a - p * q, whose enclosure covers every a and p.
+    bool exact = true;
+    const long double pa = wide_approx(p.mid);
+    Wide<L> q1 = Wide<L>::of(wide_approx(a.mid) / pa);
+    for (int bits = 63; bits < Wide<L>::kBits; bits += 62) {
+        const Wide<L> r = wide_add(a.mid, wide_mul(p.mid, q1, exact).negated(), exact);
+        if (r.zero()) break;
+        q1 = wide_add(q1, Wide<L>::of(wide_approx(r) / pa), exact);
+    }
+    const Ball<L> residual = ball_sub(a, ball_mul(p, Ball<L>{q1, 0}));
+    q.mid = q1;
+    q.rad = (wide_upper(residual.mid) + residual.rad) * kUp / p_low * kUp;
+    return std::isfinite(q.rad);
+}
+
+// The double nearest to every value of the enclosure, when there is one and
+// it is a normal double or an exact zero; false when the enclosure does not
+// settle the rounding.
+template <int L>
+bool ball_rounded(const Ball<L>& b, double& out) {
+    using wide_detail::kDown;
+    using wide_detail::kUp;
+    if (b.mid.zero()) {
+        if (b.rad != 0) return false;
+        out = 0.0;
+        return true;
+    }
+    const Wide<L> mag = b.mid.magnitude();
+    const std::int64_t top = mag.e + Wide<L>::kBits - 1;  // |mid| in [2^top, 2^(top+1))
+    if (top < -1020 || top > 1022) return false;
+    // The double nearest the midpoint; the enclosure must then lie strictly
+    // inside that double's rounding interval.
+    const mp_limb_t head = mag.m[L - 1];
+    const auto kept = static_cast<std::uint64_t>((head >> 11) + ((head >> 10) & 1));
+    const double y = std::ldexp(static_cast<double>(kept), static_cast<int>(top - 52));
+    const double up = std::nextafter(y, INFINITY), down = std::nextafter(y, 0.0);
+    bool e1 = true, e2 = true, e3 = true;
+    const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);
+    const Wide<L> room_below = wide_add(offset, Wide<L>::of((y - down) / 2), e2);
+    const Wide<L> room_above = wide_add(Wide<L>::of((up - y) / 2), offset.negated(), e3);
+    long double rad = b.rad;
+    if (!(e1 && e2 && e3)) rad += wide_upper(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
+    rad *= kUp;
+    if (room_below.neg || room_above.neg) return false;
+    if (!(wide_lower(room_below) * kDown > rad && wide_lower(room_above) * kDown > rad)) return false;
+    out = b.mid.neg ? -y : y;
+    return true;
+}
+
+}  // namespace ampelora
