@@ -1,0 +1,78 @@
+#pragma once
+// Editing on the canvas: presses, moves, releases and double-clicks in
+// canvas pixels, and the commands on the selection. The window only
+// translates its mouse events into these calls.
+#include "editing/workbench.h"
+#include "model/records.h"
+
+namespace ampelora {
+
+enum class MouseButton { Left, Right, Middle };
+
+inline constexpr int kAqua = 16776960;
+inline constexpr int kRubberBandColor = 16422550;
+
+class Editor {
+public:
+    explicit Editor(Workbench& bench);
+
+    // TForm1::Image1MouseDown / Image1MouseMove / Image1MouseUp / Image1DblClick.
+    void press(MouseButton button, int x, int y);
+    void move(int x, int y);
+    void release(MouseButton button, int x, int y);
+    void double_click();
+
+    void delete_selection();  // N6Click
+    void repair();            // N1Click
+    void properties();        // N8Click
+
+    // The wire colour chosen in the colour dialog: the swatch takes it in the
+    // window; a selected wire takes it here.
+    void recolor_selected_wire(int color);
+
+    // New and Open empty the tables: an open wire and any drag end with them.
+    void forget();
+
+    bool wire_in_progress() const { return wire_in_progress_ != 0; }
+    // The wire being drawn, kept out of the table until it is completed.
+    const DianxianRecord& open_wire() const { return open_wire_; }
+    bool left_down() const { return left_down_ != 0; }
+    bool drag_active() const { return drag_active_ != 0; }
+    bool slider_drag() const { return slider_drag_ != 0; }
+    int spdt_zone() const { return spdt_zone_; }
+
+    // Kinds whose Properties command opens a dialog.
+    static bool has_dialog(int kind);
+
+private:
+    // The wiring step of a left press: 0 not wiring, 1 used, 2 completed.
+    int do_creat_dianxian(int x, int y);
+    void do_found_lian1(int x, int y);
+    void do_found_lian2();
+    void cancel_wire();
+    void mark_point(Point p);
+    // The grab step: -1 bend point, the kind of a grabbed element, else 0.
+    int find_obj_to_move(int x, int y);
+    void place(int x, int y);
+    void right_press(int x, int y);
+    void right_release(int x, int y);
+    void drag_outline(Point mouse);
+    void remove_wires_on(const int* ids, int count);
+
+    Workbench& bench_;
+    Circuit& c_;
+    ViewState& view_;
+
+    int drag_active_ = 0;
+    int slider_drag_ = 0;
+    int slider_rheostat_ = 0;
+    int left_down_ = 0;
+    int wire_in_progress_ = 0;
+    int spdt_zone_ = 0;
+    Point wire_anchor_;
+    Point last_mouse_;
+    Point grab_offset_;
+    DianxianRecord open_wire_;
+};
+
+}  // namespace ampelora

@@ -1,0 +1,54 @@
+#include "editing/workbench.h"
+
+
+namespace ampelora {
+
+Workbench::Workbench(EditorShell& shell, SoundOutput& sound, std::string base_dir)
+    : shell_(shell),
+      sound_(sound),
+      base_dir_(std::move(base_dir)),
+      circuit_(std::make_unique<Circuit>()),
+      lamps_(LampPictures::from_resources()),
+      renderer_(std::make_unique<CircuitRenderer>(pictures_, lamps_)) {}
+
+Workbench::~Workbench() = default;
+
+QImage& Workbench::canvas() {
+    if (canvas_.isNull()) make_canvas(QSize(kCanvasDesignWidth, kCanvasDesignHeight));
+    return canvas_;
+}
+
+void Workbench::make_canvas(QSize size) {
+    if (!canvas_.isNull() || size.isEmpty()) return;
+    canvas_ = QImage(size, QImage::Format_RGB32);
+    canvas_.fill(Qt::white);
+}
+
+std::optional<std::string> Workbench::load_picture_set() { return pictures_.load_picture_set(base_dir_); }
+
+void Workbench::Draw_obj() {
+    renderer_->Draw_obj(canvas(), Scene{*circuit_, view_, simulation_.resolve_pending, sound_});
+    shell_.canvas_changed();
+}
+
+void Workbench::report(const PassOutcome& outcome) {
+    if (outcome.too_complex) shell_.show_message(kTooComplexMessage);
+    for (const std::string& warning : outcome.warnings) shell_.show_warning(warning);
+}
+
+void Workbench::doing() {
+    report(simulation_.doing(*circuit_));
+    Draw_obj();
+}
+
+void Workbench::drag_pass() {
+    report(simulation_.drag_pass(*circuit_));
+    Draw_obj();
+}
+
+void Workbench::Timer1Timer() {
+    if (simulation_.resolve_pending == 1) doing();
+    bell_tick(*circuit_, sound_);
+}
+
+}  // namespace ampelora

@@ -1,0 +1,72 @@
+#pragma once
+// The laboratory bench: the circuit, its simulation, the selection, the
+// picture set and the canvas bitmap, with the full redraw and the pass.
+// Windows own one; tests make one with their own shell.
+#include <QImage>
+#include <QSize>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editing/shell.h"
+#include "model/tables.h"
+#include "render/circuit_renderer.h"
+#include "render/lamp_pictures.h"
+#include "render/picture_set.h"
+#include "render/view_state.h"
+#include "solver/pass.h"
+#include "solver/response.h"
+
+namespace ampelora {
+
+inline constexpr int kCanvasDesignWidth = 1200;
+inline constexpr int kCanvasDesignHeight = 1000;
+
+class Workbench {
+public:
+    Workbench(EditorShell& shell, SoundOutput& sound, std::string base_dir);
+    ~Workbench();
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    Circuit& circuit() { return *circuit_; }
+    Simulation& simulation() { return simulation_; }
+    ViewState& view() { return view_; }
+    EditorShell& shell() { return shell_; }
+    SoundOutput& sound() { return sound_; }
+    const PictureSet& pictures() const { return pictures_; }
+    const std::string& base_dir() const { return base_dir_; }
+
+    // The bitmap is made once, at the size asked first (or the design size
+    // when a redraw comes first), and keeps that size.
+    QImage& canvas();
+    void make_canvas(QSize size);
+
+    // Reads the obj pictures; the message when a file could not be read.
+    std::optional<std::string> load_picture_set();
+
+    // The full redraw (state rules included), then the canvas is shown.
+    void Draw_obj();
+    // One pass: solve, report warnings, redraw.
+    void doing();
+    // The slider-drag pass: resolve_pending stays as it is.
+    void drag_pass();
+    // The 100 ms tick: a pending pass, then the bell or silence.
+    void Timer1Timer();
+
+private:
+    void report(const PassOutcome& outcome);
+
+    EditorShell& shell_;
+    SoundOutput& sound_;
+    std::string base_dir_;
+    std::unique_ptr<Circuit> circuit_;
+    Simulation simulation_;
+    ViewState view_;
+    PictureSet pictures_;
+    LampPictures lamps_;
+    std::unique_ptr<CircuitRenderer> renderer_;
+    QImage canvas_;
+};
+
+}  // namespace ampelora
