@@ -1,0 +1,79 @@
+#pragma once
+// Pieces every parameter dialog shares: the window frame and placement, the
+// fonts, labels and boxes at fixed coordinates, pictures on the background,
+// the OK and Cancel buttons, and the message box.
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/properties.h"
+#include "dialogs/simple_dialogs.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ampelora {
+
+QColor navy();
+// "宋体" at the given pixel size, on an installed CJK serif.
+QFont song_font(int pixels = 15);
+// The small sans-serif of the edit boxes that deviate, and of Latin signs.
+QFont sans_font(int pixels = 13, bool bold = false);
+
+struct FrameStyle {
+    bool resizable = false;
+    bool maximise = false;
+};
+
+class ParameterDialog : public QDialog {
+    Q_OBJECT
+public:
+    ParameterDialog(DialogContext& ctx, const char* window_class, const char* caption, Extent client,
+                    std::optional<Pos> at, FrameStyle style = {});
+    ~ParameterDialog() override;
+
+    // The close box and Escape count as Cancel.
+    void reject() override;
+
+protected:
+    virtual void on_ok() = 0;
+    virtual void on_cancel() { QDialog::reject(); }
+
+    void add_picture(const QImage& picture, Pos at);
+    // A label whose text starts at `at`; when `room` is given the font is
+    // made smaller until the text fits in that many pixels.
+    QLabel* add_label(const QString& text, Pos at, const QFont& font, std::optional<int> room = std::nullopt);
+    QLineEdit* add_edit(Pos at, Extent size, const QFont& font, const QString& name);
+    void add_buttons(Pos ok_at, Pos cancel_at);
+    // Shows the message in the information box; the dialog stays open.
+    void inform(const QString& text);
+    DialogServices& services();
+
+    DialogContext& ctx_;
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Picture {
+        QImage image;
+        Pos at;
+    };
+    std::vector<Picture> pictures_;
+    std::optional<Pos> at_;
+    std::unique_ptr<DialogServices> own_services_;
+};
+
+// Room for a label from x up to the next control at next_x; a closing
+// full-width colon may run under that control by its blank half.
+int label_room(const QString& text, int x, int next_x, int pixels = 15);
+
+// Pixel size at which `text` fits into `room` pixels, at most `pixels`.
+int fitting_pixels(const QString& text, const QFont& font, int room);
+
+}  // namespace ampelora

@@ -1,0 +1,104 @@
+#include "dialogs/wire_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "dialogs/computed_rules.h"
+#include "model/number_text.h"
+#include "model/tables.h"
+#include "render/picture_set.h"
+
+namespace ampelora {
+
+namespace {
+
+constexpr int kClientWidth = 251;
+constexpr Pos kResultAt{176, 156};
+
+}  // namespace
+
+WireDialog::WireDialog(DialogContext& ctx)
+    : ParameterDialog(ctx, "TForm11", "电阻丝", {kClientWidth, 230}, Pos{368, 188}) {
+    add_picture(ctx.pictures.slot(3), {76, 8});
+    const QFont font = song_font();
+    const struct {
+        const char* label;
+        Pos label_at;
+        Pos edit_at;
+    } rows[3] = {{"电阻率:", {48, 52}, {104, 44}}, {"电阻丝长度:", {20, 84}, {104, 76}}, {"电阻丝截面积:", {4, 116}, {104, 108}}};
+    for (const auto& row : rows) {
+        const QString label = QString::fromUtf8(row.label);
+        add_label(label, row.label_at, font, row.edit_at.x - row.label_at.x);
+    }
+    add_label(QStringLiteral("(米)"), {188, 84}, font, kClientWidth - 188);
+    add_label(QStringLiteral("(米 )"), {188, 116}, font, kClientWidth - 188);
+    add_label(QStringLiteral("2"), {212, 108}, song_font(13));
+
+    QFont rho = sans_font(19);
+    add_label(QStringLiteral("R="), {92, 156}, font);
+    add_label(QString(QChar(0x03C1)), {108, 152}, rho);
+    add_label(QStringLiteral("*"), {124, 156}, font);
+    add_label(QStringLiteral("___"), {136, 152}, font);
+    add_label(QStringLiteral("l"), {144, 148}, font);
+    add_label(QStringLiteral("s"), {144, 168}, font);
+    add_label(QStringLiteral("="), {164, 156}, font);
+    result_ = add_label(QStringLiteral("值"), kResultAt, font);
+    result_->setObjectName(QStringLiteral("result"));
+
+    for (int i = 0; i < 3; ++i)
+        boxes_[i] = add_edit(rows[i].edit_at, {81, 23}, font, QStringLiteral("edit%1").arg(i));
+
+    auto* calculate_button = new QPushButton(QStringLiteral("计算阻值"), this);
+    calculate_button->setObjectName(QStringLiteral("calculate"));
+    calculate_button->setFont(song_font(14));
+    QPalette palette = calculate_button->palette();
+    palette.setColor(QPalette::ButtonText, navy());
+    calculate_button->setPalette(palette);
+    calculate_button->setAutoDefault(false);
+    calculate_button->setGeometry(8, 148, 75, 25);
+    connect(calculate_button, &QPushButton::clicked, this, [this] { calculate(nullptr); });
+    add_buttons({28, 200}, {148, 200});
+    fill();
+}
+
+void WireDialog::fill() {
+    const TwoObjRecord& wire = ctx_.circuit.two_obj[ctx_.current_index];
+    const double values[3] = {wire.param2, wire.param3, wire.param4};
+    for (int i = 0; i < 3; ++i) boxes_[i]->setText(QString::fromStdString(format_real15(values[i])));
+    calculate(nullptr);
+}
+
+bool WireDialog::calculate(WireEntries* entries) {
+    const std::array<std::string, 3> texts = {boxes_[0]->text().toStdString(), boxes_[1]->text().toStdString(),
+                                              boxes_[2]->text().toStdString()};
+    WireEntries read;
+    if (const auto refusal = check_wire(texts, &read)) {
+        inform(QString::fromStdString(refusal->message));
+        boxes_[refusal->box]->setFocus();
+        return false;
+    }
+    const QString text = QString::fromStdString(ohm_text(read.resistance()));
+    QFont f = song_font();
+    f.setPixelSize(fitting_pixels(text, f, kClientWidth - kResultAt.x - 1));
+    result_->setFont(f);
+    result_->setText(text);
+    const QFontMetrics metrics(f);
+    result_->setGeometry(kResultAt.x, kResultAt.y, metrics.horizontalAdvance(text) + 2, metrics.height());
+    if (entries) *entries = read;
+    return true;
+}
+
+void WireDialog::on_ok() {
+    WireEntries entries;
+    if (!calculate(&entries)) return;
+    TwoObjRecord& wire = ctx_.circuit.two_obj[ctx_.current_index];
+    wire.param2 = entries.resistivity;
+    wire.param3 = entries.length;
+    wire.param4 = entries.cross_section;
+    wire.r = entries.resistance();
+    accept();
+}
+
+}  // namespace ampelora
