@@ -5,6 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ampelora {
 
 // Why the shortcuts below give the dense result bit for bit, as long as
@@ -70,7 +74,13 @@ Eliminator::Eliminator()
       row_arg_(kDim),
       used_(kDim),
       pivot_cols_(kDim),
-      pivot_vals_(kDim) {}
+      pivot_vals_(kDim),
+      block_(static_cast<std::size_t>(kDim) * (kDim + 1)),
+      block_col_(kDim),
+      block_index_(kDim),
+      block_nonzero_(kDim),
+      block_negative_(kDim),
+      block_col_rows_(kDim) {}
 
 void Eliminator::solve(EquationSystem& sys) {
     rows_ = std::clamp(sys.eq_rows, 0, kDim - 1);
@@ -81,20 +91,32 @@ void Eliminator::solve(EquationSystem& sys) {
     row_range_ = range(rows_);
     for (int k = 0; k <= rows_; ++k) sys.pivot_list[k] = 0;
 
+    in_block_ = false;
+    pivot_cols_done_.fill(0);
+
     int step = 0;
     bool finite = load(sys);
     while (finite) {
         const int pr = next_pivot_row();
         if (pr == 0) break;
         sys.pivot_list[step++] = pr;
-        finite = eliminate(sys, pr);
+        if (!in_block_ && worth_a_block(pr, step)) enter_block();
+        finite = in_block_ ? block_eliminate(sys, pr) : eliminate(sys, pr);
     }
-    write_back(sys);
+    if (in_block_) {
+        write_back_block(sys);
+    } else {
+        write_back(sys);
+    }
     if (!finite) {
         finish_dense(sys, step);
         return;
     }
-    read_out(sys);
+    if (in_block_) {
+        read_out_block(sys);
+    } else {
+        read_out(sys);
+    }
 }
 
 bool Eliminator::load(EquationSystem& sys) {
@@ -214,6 +236,7 @@ bool Eliminator::eliminate(EquationSystem& sys, int pr) {
     used_[pr] = 1;
     pivot_row_ = pr;
     pivot_col_ = row_arg_[pr];
+    set_bit(pivot_cols_done_, pivot_col_);
     normalize_pivot_row(sys, pr, value(pr, pivot_col_));
     const double prhs = sys.eq_rhs[pr];
 
@@ -420,6 +443,365 @@ void Eliminator::finish_dense(EquationSystem& sys, int step) {
                 break;
             }
         }
+    }
+}
+
+// ---- The dense block ----
+
+namespace {
+
+// r[k] -= f * p[k] for k < n (n even); returns the largest magnitude of
+// the results and sets their nonzero entries in nz.
+double subtract_multiple(double* r, const double* p, double f, int n, Bits& nz) {
+    nz.fill(0);
+#if defined(__SSE2__)
+    const __m128d vf = _mm_set1_pd(f);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d abs_mask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m128d mx = zero;
+    for (int base = 0; base < n; base += 64) {
+        const int end = std::min(n, base + 64);
+        std::uint64_t word = 0;
+        for (int k = base; k < end; k += 2) {
+            const __m128d v = _mm_sub_pd(_mm_loadu_pd(r + k), _mm_mul_pd(vf, _mm_loadu_pd(p + k)));
+            _mm_storeu_pd(r + k, v);
+            word |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpneq_pd(v, zero))) << (k - base);
+            mx = _mm_max_pd(mx, _mm_and_pd(v, abs_mask));
+        }
+        nz[base >> 6] = word;
+    }
+    const double hi = _mm_cvtsd_f64(_mm_unpackhi_pd(mx, mx));
+    const double lo = _mm_cvtsd_f64(mx);
+    return hi > lo ? hi : lo;
+#else
+    double mx = 0.0;
+    for (int k = 0; k < n; ++k) {
+        r[k] -= f * p[k];
+        if (r[k] != 0.0) set_bit(nz, k);
+        const double m = std::fabs(r[k]);
+        if (m > mx) mx = m;
+    }
+    return mx;
+#endif
+}
+
+}  // namespace
+
+bool Eliminator::worth_a_block(int pr, int step) const {
+    const int live = cols_used_ - (step - 1);
+    return live >= kMinBlockColumns && len_[pr] * kBlockDensity >= live;
+}
+
+void Eliminator::enter_block() {
+    in_block_ = true;
+    block_cols_ = 0;
+    for (int l = 1; l <= cols_used_; ++l) {
+        if (test_bit(pivot_cols_done_, l)) {
+            block_index_[l] = -1;
+        } else {
+            block_index_[l] = static_cast<std::int16_t>(block_cols_);
+            block_col_[block_cols_++] = static_cast<std::uint16_t>(l);
+        }
+    }
+    for (int w = 0; w < words_; ++w) outside_[w] = col_range_[w] & pivot_cols_done_[w];
+    block_stride_ = (block_cols_ + 2) & ~1;
+    block_words_ = block_cols_ / 64 + 1;
+    for (int k = 0; k < block_cols_; ++k) block_col_rows_[k].fill(0);
+    rows_with_block_negative_.fill(0);
+    block_dead_ = 0;
+
+    for (int j = 1; j <= rows_; ++j) {
+        double* b = block_row(j);
+        std::fill(b, b + block_stride_, 0.0);
+        Bits& nz = block_nonzero_[j];
+        Bits& neg = block_negative_[j];
+        nz.fill(0);
+        neg.fill(0);
+        // The lists keep only the columns outside the block from here on.
+        std::uint16_t* lj = list(j);
+        std::uint16_t* pj = position(j);
+        double* vj = values(j);
+        int len = 0;
+        for (int k = 0; k < len_[j]; ++k) {
+            const int l = lj[k];
+            const int bi = block_index_[l];
+            if (bi < 0) {
+                pj[l] = static_cast<std::uint16_t>(len);
+                vj[len] = vj[k];
+                lj[len++] = static_cast<std::uint16_t>(l);
+                continue;
+            }
+            b[bi] = vj[k];
+            set_bit(nz, bi);
+            set_bit(block_col_rows_[bi], j);
+        }
+        len_[j] = len;
+        if (test_bit(rows_with_negative_, j)) {
+            Bits& out = negative_[j];
+            for_each_bit(out, words_, [&](int l) {
+                if (block_index_[l] >= 0) set_bit(neg, block_index_[l]);
+            });
+            for (int w = 0; w < words_; ++w) out[w] &= outside_[w];
+            put_bit(rows_with_negative_, j, any_bit(out, words_));
+            put_bit(rows_with_block_negative_, j, any_bit(neg, block_words_));
+        }
+    }
+}
+
+void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double pv) {
+    double* p = block_row(pr);
+    // Divide the true zeros too, so their signs come out as the dense ones.
+    for_each_bit(block_negative_[pr], block_words_, [&](int k) { p[k] = -0.0; });
+    for (int k = 0; k < block_cols_; ++k) p[k] /= pv;
+    Bits nz{};
+    Bits sign{};
+    for (int k = 0; k < block_cols_; ++k) {
+        if (std::signbit(p[k])) set_bit(sign, k);
+        if (p[k] != 0.0) {
+            set_bit(nz, k);
+        } else {
+            p[k] = 0.0;
+        }
+    }
+    for (int k = block_cols_; k < block_stride_; ++k) p[k] = 0.0;
+    Bits& old_nz = block_nonzero_[pr];
+    Bits& neg = block_negative_[pr];
+    for (int w = 0; w < block_words_; ++w) {
+        // Entries that underflowed leave their columns.
+        std::uint64_t gone = old_nz[w] & ~nz[w];
+        while (gone) {
+            clear_bit(block_col_rows_[64 * w + std::countr_zero(gone)], pr);
+            gone &= gone - 1;
+        }
+        neg[w] = sign[w] & ~nz[w];
+    }
+    old_nz = nz;
+    put_bit(rows_with_block_negative_, pr, any_bit(neg, block_words_));
+    block_pivot_mask_ = nz;
+    block_pivot_sign_ = sign;
+
+    // Outside the block the pivot row holds only zeros.
+    Bits& out = negative_[pr];
+    if (std::signbit(pv)) {
+        for (int w = 0; w < words_; ++w) out[w] = ~out[w] & outside_[w];
+    }
+    put_bit(rows_with_negative_, pr, any_bit(out, words_));
+    outside_pivot_sign_ = out;
+    sys.eq_rhs[pr] /= pv;
+    note_rhs(sys, pr);
+}
+
+void Eliminator::compact_block() {
+    std::array<std::int16_t, kDim> moved{};
+    int kept = 0;
+    for (int k = 0; k < block_cols_; ++k) {
+        moved[k] = test_bit(pivot_cols_done_, block_col_[k]) ? -1 : static_cast<std::int16_t>(kept++);
+    }
+    const int stride = (kept + 2) & ~1;
+    const int words = kept / 64 + 1;
+    rows_with_block_negative_.fill(0);
+    for (int j = 1; j <= rows_; ++j) {
+        // Rows only move down in memory, each entry to a lower or equal place.
+        const double* from = block_row(j);
+        double* to = block_.data() + static_cast<std::size_t>(j) * stride;
+        Bits nz{};
+        Bits neg{};
+        for (int k = 0; k < block_cols_; ++k) {
+            const int l = block_col_[k];
+            if (moved[k] >= 0) {
+                to[moved[k]] = from[k];
+                if (test_bit(block_nonzero_[j], k)) set_bit(nz, moved[k]);
+                if (test_bit(block_negative_[j], k)) set_bit(neg, moved[k]);
+            } else if (test_bit(block_nonzero_[j], k)) {
+                // The 1 of an eliminated column joins the row's list.
+                position(j)[l] = static_cast<std::uint16_t>(len_[j]);
+                values(j)[len_[j]] = from[k];
+                list(j)[len_[j]++] = static_cast<std::uint16_t>(l);
+            } else if (test_bit(block_negative_[j], k)) {
+                set_bit(negative_[j], l);
+                set_bit(rows_with_negative_, j);
+            }
+        }
+        for (int k = kept; k < stride; ++k) to[k] = 0.0;
+        block_nonzero_[j] = nz;
+        block_negative_[j] = neg;
+        if (any_bit(neg, words)) set_bit(rows_with_block_negative_, j);
+    }
+    for (int k = 0; k < block_cols_; ++k) {
+        const int l = block_col_[k];
+        if (moved[k] < 0) {
+            block_index_[l] = -1;
+            set_bit(outside_, l);
+            continue;
+        }
+        block_col_rows_[moved[k]] = block_col_rows_[k];
+        block_col_[moved[k]] = static_cast<std::uint16_t>(l);
+        block_index_[l] = moved[k];
+    }
+    block_cols_ = kept;
+    block_stride_ = stride;
+    block_words_ = words;
+    block_dead_ = 0;
+}
+
+bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
+    if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
+    ++block_dead_;
+    used_[pr] = 1;
+    pivot_row_ = pr;
+    pivot_col_ = row_arg_[pr];
+    set_bit(pivot_cols_done_, pivot_col_);
+    const int kp = block_index_[pivot_col_];
+    normalize_block_pivot_row(sys, pr, block_row(pr)[kp]);
+    const double prhs = sys.eq_rhs[pr];
+
+    Bits hit = block_col_rows_[kp];
+    clear_bit(hit, pr);
+    Bits zero_rows{};
+    for (int w = 0; w < row_words_; ++w) zero_rows[w] = row_range_[w] & ~hit[w];
+    clear_bit(zero_rows, pr);
+
+    const auto zero_factor_negative = [&](int j) { return test_bit(block_negative_[j], kp); };
+    // Right-hand sides of the rows whose factor is a signed zero.
+    if (!is_finite(prhs)) {
+        for_each_bit(zero_rows, row_words_, [&](int j) {
+            sys.eq_rhs[j] -= (zero_factor_negative(j) ? -0.0 : 0.0) * prhs;
+            note_rhs(sys, j);
+        });
+    } else {
+        Bits changing{};
+        for (int w = 0; w < row_words_; ++w) changing[w] = zero_rows[w] & rhs_negative_zero_[w];
+        for_each_bit(changing, row_words_, [&](int j) {
+            if (zero_factor_negative(j) != std::signbit(prhs)) {
+                sys.eq_rhs[j] = 0.0;
+                clear_bit(rhs_negative_zero_, j);
+            }
+        });
+    }
+    // Zeros outside the block, in every row: the pivot row is zero there.
+    Bits outside_rows = rows_with_negative_;
+    clear_bit(outside_rows, pr);
+    for_each_bit(outside_rows, row_words_, [&](int j) {
+        const bool negative_factor = test_bit(hit, j) ? std::signbit(block_row(j)[kp]) : zero_factor_negative(j);
+        Bits& out = negative_[j];
+        if (negative_factor) {
+            for (int w = 0; w < words_; ++w) out[w] &= outside_pivot_sign_[w];
+        } else {
+            for (int w = 0; w < words_; ++w) out[w] &= ~outside_pivot_sign_[w];
+        }
+        if (!any_bit(out, words_)) clear_bit(rows_with_negative_, j);
+    });
+    // Zeros inside the block of the rows with a zero factor.
+    Bits signed_rows{};
+    for (int w = 0; w < row_words_; ++w) signed_rows[w] = zero_rows[w] & rows_with_block_negative_[w];
+    for_each_bit(signed_rows, row_words_, [&](int j) {
+        Bits& neg = block_negative_[j];
+        if (test_bit(neg, kp)) {
+            for (int w = 0; w < block_words_; ++w) neg[w] &= block_pivot_sign_[w];
+        } else {
+            for (int w = 0; w < block_words_; ++w) neg[w] &= ~block_pivot_sign_[w];
+        }
+        if (!any_bit(neg, block_words_)) clear_bit(rows_with_block_negative_, j);
+    });
+
+    bool finite = true;
+    for_each_bit(hit, row_words_, [&](int j) {
+        const double f = block_row(j)[kp];
+        sys.eq_rhs[j] -= f * prhs;
+        note_rhs(sys, j);
+        finite = update_block_row(j, f) && finite;
+    });
+    return finite;
+}
+
+bool Eliminator::update_block_row(int j, double f) {
+    double* r = block_row(j);
+    const double* p = block_row(pivot_row_);
+    Bits nz;
+    const double mx = subtract_multiple(r, p, f, block_stride_, nz);
+
+    if (test_bit(rows_with_block_negative_, j)) {
+        Bits& neg = block_negative_[j];
+        const std::uint64_t fs = std::signbit(f) ? ~std::uint64_t{0} : 0;
+        for (int w = 0; w < block_words_; ++w) {
+            const std::uint64_t old = neg[w];
+            std::uint64_t kept = old & (block_pivot_mask_[w] | ~(fs ^ block_pivot_sign_[w]));
+            // -0 - (-0) is +0 where the product underflowed.
+            std::uint64_t underflow = old & block_pivot_mask_[w] & ~nz[w];
+            while (underflow) {
+                const int k = 64 * w + std::countr_zero(underflow);
+                if (std::signbit(f * p[k])) kept &= ~(std::uint64_t{1} << (k & 63));
+                underflow &= underflow - 1;
+            }
+            neg[w] = kept & ~nz[w];
+        }
+        if (!any_bit(neg, block_words_)) clear_bit(rows_with_block_negative_, j);
+    }
+
+    Bits& old_nz = block_nonzero_[j];
+    for (int w = 0; w < block_words_; ++w) {
+        std::uint64_t changed = old_nz[w] ^ nz[w];
+        while (changed) {
+            const int k = 64 * w + std::countr_zero(changed);
+            Bits& rows = block_col_rows_[k];
+            rows[j >> 6] ^= std::uint64_t{1} << (j & 63);
+            changed &= changed - 1;
+        }
+    }
+    old_nz = nz;
+
+    if (!used_[j]) {
+        int arg = 0;
+        if (mx != 0.0) {
+            int k = block_cols_ - 1;
+            while (std::fabs(r[k]) != mx) --k;
+            arg = block_col_[k];
+        }
+        row_max_[j] = mx;
+        row_arg_[j] = arg;
+    }
+    return is_finite(mx);
+}
+
+void Eliminator::write_back_block(EquationSystem& sys) const {
+    for (int j = 1; j <= rows_; ++j) {
+        double* r = sys.row(j);
+        const std::uint16_t* lj = list(j);
+        const double* vj = values(j);
+        for (int k = 0; k < len_[j]; ++k) r[lj[k]] = vj[k];
+        const double* b = block_row(j);
+        for (int k = 0; k < block_cols_; ++k) r[block_col_[k]] = b[k];
+        for_each_bit(block_negative_[j], block_words_, [&](int k) { r[block_col_[k]] = -0.0; });
+    }
+    for_each_bit(rows_with_negative_, row_words_, [&](int j) {
+        double* r = sys.row(j);
+        for_each_bit(negative_[j], words_, [&](int l) { r[l] = -0.0; });
+    });
+}
+
+void Eliminator::read_out_block(EquationSystem& sys) const {
+    for (int i = 1; i <= rows_; ++i) {
+        int first = kDim;
+        double value = 0.0;
+        const std::uint16_t* li = list(i);
+        const double* vi = values(i);
+        for (int k = 0; k < len_[i]; ++k) {
+            if (li[k] < first) {
+                first = li[k];
+                value = vi[k];
+            }
+        }
+        const Bits& nz = block_nonzero_[i];
+        for (int w = 0; w < block_words_; ++w) {
+            if (nz[w] == 0) continue;
+            const int k = 64 * w + std::countr_zero(nz[w]);
+            if (block_col_[k] < first) {
+                first = block_col_[k];
+                value = block_row(i)[k];
+            }
+            break;
+        }
+        if (first < kDim) sys.eq_solution[first] = sys.eq_rhs[i] / value;
     }
 }
 

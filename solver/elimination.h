@@ -24,6 +24,10 @@ public:
     int classify(const EquationSystem& sys) const;
 
     static constexpr int kDim = EquationSystem::kDim;
+    // The block starts when a pivot row has at least 1/kBlockDensity of the
+    // columns still to eliminate, and that many are at least kMinBlockColumns.
+    static constexpr int kBlockDensity = 8;
+    static constexpr int kMinBlockColumns = 32;
     static constexpr int kWords = (kDim + 63) / 64;
     using Bits = std::array<std::uint64_t, kWords>;  // one bit per row or column
 
@@ -39,6 +43,19 @@ private:
     void write_back(EquationSystem& sys) const;
     void read_out(EquationSystem& sys) const;
     void finish_dense(EquationSystem& sys, int step);
+
+    // Once the remaining rows fill in, the columns not yet eliminated move
+    // into a dense block and the steps run over whole block rows.
+    bool worth_a_block(int pivot_row, int step) const;
+    void enter_block();
+    void compact_block();
+    bool block_eliminate(EquationSystem& sys, int pivot_row);
+    void normalize_block_pivot_row(EquationSystem& sys, int pivot_row, double pivot);
+    bool update_block_row(int j, double f);
+    void write_back_block(EquationSystem& sys) const;
+    void read_out_block(EquationSystem& sys) const;
+    double* block_row(int r) { return block_.data() + static_cast<std::size_t>(r) * block_stride_; }
+    const double* block_row(int r) const { return block_.data() + static_cast<std::size_t>(r) * block_stride_; }
 
     std::uint16_t* list(int r) { return cols_.data() + static_cast<std::size_t>(r) * kDim; }
     const std::uint16_t* list(int r) const { return cols_.data() + static_cast<std::size_t>(r) * kDim; }
@@ -81,6 +98,28 @@ private:
     int pivot_row_ = 0;
     int pivot_col_ = 0;
     Bits pivot_sign_{};  // sign bit of every entry of the pivot row, zero or not
+
+    // The dense block: columns block_col_[0..block_cols_) in rising order,
+    // row by row with stride block_stride_, zeros stored as +0. Its bit sets
+    // are indexed by block column; negative_ keeps the columns outside it,
+    // which hold only zeros and the 1 of their own pivot row.
+    bool in_block_ = false;
+    Bits pivot_cols_done_{};  // columns that have been pivot columns
+    int block_cols_ = 0;
+    int block_stride_ = 0;
+    int block_words_ = 0;
+    int block_dead_ = 0;  // block columns eliminated since the last compaction
+    std::vector<double> block_;
+    std::vector<std::uint16_t> block_col_;
+    std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
+    std::vector<Bits> block_nonzero_;
+    std::vector<Bits> block_negative_;
+    std::vector<Bits> block_col_rows_;
+    Bits rows_with_block_negative_{};
+    Bits outside_{};  // original columns outside the block
+    Bits block_pivot_mask_{};
+    Bits block_pivot_sign_{};
+    Bits outside_pivot_sign_{};
 };
 
 }  // namespace ampelora

@@ -198,6 +198,40 @@ TEST(Elimination, NonFiniteCoefficientsMatchTheDenseResult) {
     cmp.expect_same(*system_of({{1, 0, 1e308}, {1e-300, 1, -1e308}}), "right-hand side overflows");
 }
 
+// A strictly diagonally dominant block over unknowns 1..k with a positive
+// diagonal of `scale`: its pivots come first, all positive, and are dense
+// enough to start the fast elimination's dense block. Rows k+1.. are the
+// caller's, in the columns after k.
+std::unique_ptr<EquationSystem> after_dense_block(int k, double scale, const Rows& tail) {
+    const int n = k + static_cast<int>(tail.size());
+    auto sys = std::make_unique<EquationSystem>();
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> off(-1.0, 1.0);
+    for (int r = 1; r <= k; ++r) {
+        for (int c = 1; c <= k; ++c) sys->a(r, c) = r == c ? scale : off(rng) * scale / (4.0 * k);
+        sys->eq_rhs[r] = off(rng);
+    }
+    for (int r = k + 1; r <= n; ++r) {
+        for (int c = k + 1; c <= n; ++c) sys->a(r, c) = tail[r - k - 1][c - k - 1];
+        sys->eq_rhs[r] = tail[r - k - 1][n - k];
+    }
+    sys->eq_rows = sys->eq_cols = n;
+    return sys;
+}
+
+TEST(Elimination, DenseBlockKeepsTheDenseSignsAndOverflows) {
+    const double inf_scale = 1.5e308;
+    Comparison cmp;
+    // The last row keeps its -0 through the block's steps, then divides it
+    // by a negative pivot.
+    cmp.expect_same(*after_dense_block(38, 40, {{0, 0, 0}, {-0.0, -0.5, 1}}), "pivot row with -0");
+    // 1e-300 * -1e-100 underflows to -0, and -0 - (-0) is +0.
+    cmp.expect_same(*after_dense_block(38, 40, {{-0.0, 1e-300, 0}, {-1e-100, 1, 1}}), "underflow onto -0");
+    // Overflow to inf inside the block; the inf row's pivot then spreads NaN.
+    cmp.expect_same(*after_dense_block(37, inf_scale, {{1e308, 1e308, 0, 1}, {-1e308, 1e308, 0, 1}, {0, 0, 1, 1}}),
+                    "overflow in the block");
+}
+
 // The fast elimination against the dense one over systems of every shape:
 // tableaus of random circuits (tied or left singular), fully random ones
 // with ties, signed zeros, subnormals, inf and NaN, and the pass's own
@@ -213,7 +247,10 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
     }
     for (int seed = 0; seed < 600; ++seed) {
         std::mt19937_64 rng(seed);
-        random_dense_system(rng, 1 + seed % 14, seed % 2 == 1, *sys);
+        // Up to 14 unknowns, and every tenth from 30 to 69, wide enough for
+        // the dense block with its signed zeros and overflows.
+        const int n = seed % 10 == 0 ? 30 + seed % 40 : 1 + seed % 14;
+        random_dense_system(rng, n, seed % 4 != 0, *sys);
         cmp.expect_same(*sys, "dense seed " + std::to_string(seed));
     }
     for (std::uint32_t seed = 0; seed < 60; ++seed) {
