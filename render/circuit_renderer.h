@@ -5,13 +5,17 @@
 // The state rules of fuse, lamp, diode and relay run as each is drawn.
 #include <QFont>
 #include <QImage>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "model/tables.h"
 #include "render/lamp_pictures.h"
 #include "render/picture_set.h"
 #include "render/terminal_map.h"
 #include "render/view_state.h"
+#include "render/wide_line.h"
+#include "render/wire_geometry.h"
 #include "solver/response.h"
 
 namespace ampelora {
@@ -92,6 +96,9 @@ private:
     void draw_rheostat(int index);
     void draw_meter(const MeterRecord& m, int index, int kind, int slot, double angle);
     void draw_wire(int index, const DianxianRecord& w);
+    // The stamp of an arrowhead by its wing ends relative to the tip; null
+    // once the cache is full of other shapes.
+    const StrokeStamp* arrow_stamp(const Arrow& arrow);
 
     // Helpers of the two-terminal members.
     TwoObjRecord& record(int index);
@@ -106,6 +113,7 @@ private:
     const QFont readout_font_;
     const QFont label_font_;
     TerminalMap terminals_;
+    std::unordered_map<std::uint64_t, StrokeStamp> arrow_stamps_;
     int lamp_slot_ = 0;
     Frame* frame_ = nullptr;
 };

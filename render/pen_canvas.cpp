@@ -7,7 +7,18 @@
 
 namespace ampelora {
 
-PenCanvas::PenCanvas(QImage& image) : painter_(&image) {
+namespace {
+
+std::optional<DirectCanvas> direct_canvas(QImage& image) {
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) return std::nullopt;
+    return DirectCanvas(image.bits(), image.bytesPerLine(), image.width(), image.height());
+}
+
+}  // namespace
+
+PenCanvas::PenCanvas(QImage& image)
+    : direct_(direct_canvas(image)), painter_(&image) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
@@ -38,13 +49,21 @@ QPointF PenCanvas::wide_point(int x, int y) const {
     return QPointF(x + shift, y + shift);
 }
 
+void PenCanvas::wide_stroke(QPointF a, QPointF b) {
+    if (direct_) {
+        direct_->stroke(a, b, pen_width_ / 2.0, bgr_color(pen_color_).rgb());
+        return;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(wide_pen());
+    painter_.drawLine(a, b);
+}
+
 void PenCanvas::line_to(int x, int y) {
     const Point from = at_;
     at_ = Point{x, y};
     if (pen_width_ > 1) {
-        painter_.setRenderHint(QPainter::Antialiasing, true);
-        painter_.setPen(wide_pen());
-        painter_.drawLine(wide_point(from.x, from.y), wide_point(x, y));
+        wide_stroke(wide_point(from.x, from.y), wide_point(x, y));
         return;
     }
     // Bresenham from the start up to, not including, the end pixel.
@@ -76,24 +95,17 @@ void PenCanvas::line_to(int x, int y) {
 }
 
 void PenCanvas::lines(const std::vector<QLine>& segments) {
-    if (segments.empty()) return;
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setPen(wide_pen());
-    std::vector<QLineF> shifted;
-    shifted.reserve(segments.size());
-    for (const QLine& s : segments)
-        shifted.emplace_back(wide_point(s.x1(), s.y1()), wide_point(s.x2(), s.y2()));
-    painter_.drawLines(shifted.data(), static_cast<int>(shifted.size()));
+    for (const QLine& s : segments) wide_stroke(wide_point(s.x1(), s.y1()), wide_point(s.x2(), s.y2()));
 }
 
 void PenCanvas::dots(const std::vector<QPoint>& points) {
-    if (points.empty()) return;
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(bgr_color(pen_color_));
-    const double radius = pen_width_ / 2.0;
-    for (const QPoint& p : points) painter_.drawEllipse(wide_point(p.x(), p.y()), radius, radius);
-    painter_.setBrush(Qt::NoBrush);
+    for (const QPoint& p : points) wide_stroke(wide_point(p.x(), p.y()), wide_point(p.x(), p.y()));
+}
+
+bool PenCanvas::stamp(const StrokeStamp& stamp, int x, int y) {
+    if (!direct_) return false;
+    direct_->stamp(stamp, x, y, bgr_color(pen_color_).rgb());
+    return true;
 }
 
 void PenCanvas::rectangle(int l, int t, int r, int b) {

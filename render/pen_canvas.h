@@ -5,14 +5,17 @@
 // Rectangles exclude their right and bottom edges. Wide lines are smooth,
 // with round ends, so a zero-length wide line is a round dot of the pen's
 // width; odd widths are centred on pixel centres so straight strokes stay
-// crisp.
+// crisp. The canvas should be Format_RGB32 or Format_ARGB32_Premultiplied,
+// where wide strokes are drawn directly; other formats go through QPainter.
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "model/records.h"
+#include "render/wide_line.h"
 
 namespace ampelora {
 
@@ -32,6 +35,9 @@ public:
     void lines(const std::vector<QLine>& segments);
     // Zero-length lines of the current pen.
     void dots(const std::vector<QPoint>& points);
+    // A prepared stroke shape in the pen colour at (x, y); false when this
+    // canvas takes no stamps (the caller then draws the lines).
+    bool stamp(const StrokeStamp& stamp, int x, int y);
     void rectangle(int l, int t, int r, int b);
     void ellipse(int l, int t, int r, int b);
     // Top left corner at (x, y); on the brush colour while the brush is solid.
@@ -43,7 +49,10 @@ public:
 private:
     QPen wide_pen() const;
     QPointF wide_point(int x, int y) const;
+    void wide_stroke(QPointF a, QPointF b);
 
+    // Made before the painter starts, so the canvas is detached once.
+    std::optional<DirectCanvas> direct_;
     QPainter painter_;
     int pen_color_ = 0;
     int pen_width_ = 1;

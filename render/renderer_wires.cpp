@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kWireWidth = 2;
 constexpr int kDotWidth = 6;
+// Square-cornered wires give four arrow shapes; slanted ones a few more.
+constexpr std::size_t kArrowStampLimit = 4096;
 
 }  // namespace
 
@@ -40,17 +42,15 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
     const int s = v.show_current_direction == 1 ? current_sign(w.current) : 0;
     const int n = std::clamp(w.point_count, 0, static_cast<int>(w.points.size()));
 
-    // The polyline A, P0 .. Pn-1, B in one stroke call with its arrows; a
-    // segment whose end no terminal carries is left out.
+    // The polyline A, P0 .. Pn-1, B and its arrows; a segment whose end no
+    // terminal carries is left out.
     std::vector<QLine> strokes;
     strokes.reserve(3 * (n + 1));
+    std::vector<Arrow> arrows;
     const auto segment = [&](std::optional<Point> p, std::optional<Point> q) {
         if (!p || !q) return;
         strokes.emplace_back(p->x, p->y, q->x, q->y);
-        if (s == 0) return;
-        const Arrow arrow = segment_arrow(*p, *q, s);
-        strokes.emplace_back(arrow.wing1.x, arrow.wing1.y, arrow.tip.x, arrow.tip.y);
-        strokes.emplace_back(arrow.wing2.x, arrow.wing2.y, arrow.tip.x, arrow.tip.y);
+        if (s != 0) arrows.push_back(segment_arrow(*p, *q, s));
     };
     std::optional<Point> from = a;
     for (int j = 0; j < n; ++j) {
@@ -58,6 +58,12 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
         from = w.points[j];
     }
     segment(from, b);
+    for (const Arrow& arrow : arrows) {
+        const StrokeStamp* stamp = arrow_stamp(arrow);
+        if (stamp && pen.stamp(*stamp, arrow.tip.x, arrow.tip.y)) continue;
+        strokes.emplace_back(arrow.wing1.x, arrow.wing1.y, arrow.tip.x, arrow.tip.y);
+        strokes.emplace_back(arrow.wing2.x, arrow.wing2.y, arrow.tip.x, arrow.tip.y);
+    }
     pen.lines(strokes);
 
     std::vector<QPoint> bends;
@@ -66,6 +72,20 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
     pen.set_pen(kOlive, kDotWidth);
     pen.dots(bends);
     pen.set_pen_width(kWireWidth);
+}
+
+const StrokeStamp* CircuitRenderer::arrow_stamp(const Arrow& arrow) {
+    const int d[4] = {arrow.wing1.x - arrow.tip.x, arrow.wing1.y - arrow.tip.y, arrow.wing2.x - arrow.tip.x,
+                      arrow.wing2.y - arrow.tip.y};
+    std::uint64_t key = 0;
+    for (int v : d) key = key << 16 | static_cast<std::uint16_t>(v);
+    if (const auto it = arrow_stamps_.find(key); it != arrow_stamps_.end()) return &it->second;
+    if (arrow_stamps_.size() >= kArrowStampLimit) return nullptr;
+    StrokeStamp& stamp = arrow_stamps_[key];
+    const double radius = kWireWidth / 2.0;
+    add_to_stamp(stamp, QPointF(d[0], d[1]), QPointF(0, 0), radius);
+    add_to_stamp(stamp, QPointF(d[2], d[3]), QPointF(0, 0), radius);
+    return &stamp;
 }
 
 }  // namespace ampelora

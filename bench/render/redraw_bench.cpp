@@ -1,0 +1,158 @@
+// The full redraw of the largest circuit the tables hold: 198 two-terminal
+// elements of every kind, 49 rheostats, SPDT switches and relays, 50
+// pointer voltmeters and ammeters, 497 user wires with 4 bend points each,
+// current arrows on. Pictures from the build's run folder.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/kinds.h"
+#include "model/placement.h"
+#include "model/terminals.h"
+#include "render/circuit_renderer.h"
+
+namespace ampelora {
+namespace {
+
+class Silent : public SoundOutput {
+public:
+    void play(const std::string&) override {}
+    void stop_all() override {}
+};
+
+// Wires between near terminals with square corners, as drawn by hand, or
+// (diagonal) with bend points anywhere on the canvas: a worst case of long
+// slanted strokes that no real drawing comes near.
+std::unique_ptr<Circuit> largest_circuit(bool diagonal) {
+    auto c = std::make_unique<Circuit>();
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> xs(70, 1130), ys(60, 740);
+    std::vector<int> two_terminal;
+    for (const KindInfo& k : all_kinds())
+        if (k.table == TableId::TwoObj) two_terminal.push_back(k.code);
+    for (int i = 0; i < kPlaceLimitLarge; ++i) {
+        const int index = place_element(*c, two_terminal[i % two_terminal.size()], xs(rng), ys(rng)).index;
+        TwoObjRecord& t = c->two_obj[index];
+        t.v_term2 = 0.5 + i % 7;
+        t.current = 0.01 * (i % 13);
+        if (t.kind == kFuse) t.param1 = 100;  // the fuses stay intact
+    }
+    const auto place_many = [&](int kind, int count) {
+        for (int i = 0; i < count; ++i) place_element(*c, kind, xs(rng), ys(rng));
+    };
+    // The wire limit of multi-branch placements does not matter here: the
+    // wire table is rewritten below.
+    for (int i = 0; i < kPlaceLimitSmall; ++i) {
+        for (int kind : {kRheostat, kSpdtSwitch, kRelay}) {
+            for (auto& w : c->dianxian) w.state = kWireFree;
+            place_many(kind, 1);
+        }
+    }
+    for (auto& w : c->dianxian) w.state = kWireFree;
+    for (int i = 0; i < 50; ++i) {
+        for (int kind : {kVoltmeter, kAmmeter}) {
+            for (auto& w : c->dianxian) w.state = kWireFree;
+            place_many(kind, 1);
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        c->vbiao[i].v_inner = 0.05 * i;
+        c->abiao[i].v_end = 0.05e-8 * i;
+    }
+    for (int i = 0; i < kPlaceLimitSmall; ++i) {
+        c->hdbzq[i].slider = 0.02 * i;
+        c->ddszkg[i].position = i % 3;
+        c->dcjdq[i].coil_current = i % 2 ? 1.0 : 0.0;
+    }
+
+    std::vector<Terminal> terminals;
+    for_each_terminal(*c, [&](const Terminal& t) {
+        terminals.push_back(t);
+        return false;
+    });
+    std::uniform_int_distribution<std::size_t> pick(0, terminals.size() - 1);
+    for (int w = 0; w < 497; ++w) {
+        DianxianRecord& r = c->dianxian[w];
+        r = DianxianRecord{};
+        r.color = 0x804000;
+        const Terminal a = terminals[pick(rng)];
+        Terminal b = terminals[pick(rng)];
+        if (diagonal) {
+            for (int k = 0; k < 4; ++k) r.points[k] = Point{xs(rng), ys(rng)};
+        } else {
+            // A near terminal, reached the way a user routes: down, across,
+            // along, across again.
+            for (int tries = 0; tries < 50; ++tries) {
+                b = terminals[pick(rng)];
+                if (std::abs(b.position.x - a.position.x) < 200 && std::abs(b.position.y - a.position.y) < 150) break;
+            }
+            const int drop = 15 + w % 20;
+            const int mid = (a.position.x + b.position.x) / 2;
+            r.points[0] = Point{a.position.x, a.position.y + drop};
+            r.points[1] = Point{mid, a.position.y + drop};
+            r.points[2] = Point{mid, b.position.y + drop};
+            r.points[3] = Point{b.position.x, b.position.y + drop};
+        }
+        r.end_a_id = a.id;
+        r.end_b_id = b.id;
+        r.point_count = 4;
+        r.state = kWireUser;
+        r.current_id = c->new_id();
+        r.current = w % 2 ? 0.25 : -0.25;
+    }
+    for (int w = 497; w < kDianxianCapacity; ++w) c->dianxian[w].state = kWireFree;
+    return c;
+}
+
+struct Fixture {
+    Fixture() {
+#ifdef AMPELORA_RUN_DIR
+        if (const auto error = pictures.load_picture_set(AMPELORA_RUN_DIR)) std::fprintf(stderr, "%s\n", error->c_str());
+#endif
+    }
+    PictureSet pictures;
+    LampPictures lamps = LampPictures::from_resources();
+};
+
+void BM_FullRedrawOfTheLargestCircuit(benchmark::State& state) {
+    static Fixture fixture;
+    auto c = largest_circuit(state.range(2) != 0);
+    CircuitRenderer renderer(fixture.pictures, fixture.lamps);
+    ViewState view;
+    view.show_current_direction = static_cast<int>(state.range(1));
+    if (state.range(0) == 0)
+        for (auto& w : c->dianxian) w.state = kWireFree;
+    Silent sound;
+    int pending = 0;
+    QImage canvas(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        renderer.Draw_obj(canvas, Scene{*c, view, pending, sound});
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    state.counters["two_obj"] = first_free(c->two_obj);
+    state.counters["wires"] = first_free(c->dianxian);
+}
+// Args: wires drawn, arrows on, diagonal wires. The goal is for {1, 1, 0}.
+BENCHMARK(BM_FullRedrawOfTheLargestCircuit)
+    ->ArgNames({"wires", "arrows", "diagonal"})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ampelora
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
