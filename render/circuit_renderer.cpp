@@ -106,6 +106,7 @@ void CircuitRenderer::Draw_obj(QImage& canvas, const Scene& scene) {
     PenCanvas pen(canvas);
     Frame f{pen, scene};
     frame_ = &f;
+    lamp_pictures_.fill(0);
     fill_background(pen);
     Draw_two_obj();
     Draw_ddszkg();
@@ -277,6 +278,7 @@ void CircuitRenderer::Draw_diandeng(int index) {
     TwoObjRecord& t = record(index);
     lamp_rule(t, frame_->scene.resolve_pending);
     lamp_slot_ = lamp_picture(t, lamp_slot_);
+    lamp_pictures_[index] = lamp_slot_;
     two_obj_picture(t, lamps_.picture(lamp_slot_));
     two_obj_frame(t, index);
 }

@@ -5,9 +5,11 @@
 // The state rules of fuse, lamp, diode and relay run as each is drawn.
 #include <QFont>
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/tables.h"
 #include "render/lamp_pictures.h"
@@ -52,6 +54,9 @@ public:
 
     // The lamp picture slot 0 refers to: 1..11, 0 before any lamp was drawn.
     int lamp_slot() const { return lamp_slot_; }
+    // The picture each lamp showed in the last redraw, by two_obj index;
+    // 0 for the other records.
+    std::vector<int> lamp_pictures() const { return std::vector<int>(lamp_pictures_.begin(), lamp_pictures_.end()); }
 
 private:
     struct Frame {
@@ -115,6 +120,7 @@ private:
     TerminalMap terminals_;
     std::unordered_map<std::uint64_t, StrokeStamp> arrow_stamps_;
     int lamp_slot_ = 0;
+    std::array<int, kTwoObjCapacity> lamp_pictures_{};
     Frame* frame_ = nullptr;
 };
 

@@ -10,11 +10,14 @@
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
+#ifdef AMPELORA_WITH_PNG
+#include "png_output.h"
+#endif
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: ampelora-report [--json] [--save OUT.ele] FILE.ele\n";
+    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -26,6 +29,8 @@ int usage() {
 int main(int argc, char** argv) {
     bool json = false;
     std::string save_path;
+    std::string png_path;
+    std::string base_dir;
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -34,6 +39,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--save") {
             if (++i >= argc) return usage();
             save_path = argv[i];
+        } else if (arg == "--png" || arg == "--base") {
+            if (++i >= argc) return usage();
+            (arg == "--png" ? png_path : base_dir) = argv[i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -53,7 +61,20 @@ int main(int argc, char** argv) {
     }
     Simulation sim;
     QuietSound sound;
-    const SettledExperiment settled = settle(*circuit, sim, sound);
+    SettledExperiment settled;
+    if (png_path.empty()) {
+        settled = settle(*circuit, sim, sound);
+    } else {
+#ifdef AMPELORA_WITH_PNG
+        if (const auto error = settle_and_draw(*circuit, sim, sound, base_dir, png_path, settled)) {
+            std::fprintf(stderr, "%s\n", error->c_str());
+            return 1;
+        }
+#else
+        std::fputs("this build has no pictures: --png needs the Qt build\n", stderr);
+        return 1;
+#endif
+    }
     if (!save_path.empty()) {
         if (const auto error = save_experiment(*circuit, save_path)) {
             std::fprintf(stderr, "%s\n", error->c_str());

@@ -1,0 +1,98 @@
+#include "png_output.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <unistd.h>
+#include <algorithm>
+#include <memory>
+
+#include "model/kinds.h"
+#include "render/circuit_renderer.h"
+#include "solver/timer.h"
+
+namespace ampelora {
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kLargestCanvas = 4000;
+
+// Fonts need a GUI application; without a display the offscreen one serves.
+std::unique_ptr<QGuiApplication> gui_application() {
+    if (QCoreApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ampelora-report";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The canvas reaches to the farthest frame or bend point.
+QSize canvas_size(const Circuit& c) {
+    int right = kBackgroundWidth, bottom = kBackgroundHeight;
+    const auto reach = [&](int x, int y) {
+        right = std::max(right, std::min(kLargestCanvas, x + kMargin));
+        bottom = std::max(bottom, std::min(kLargestCanvas, y + kMargin));
+    };
+    for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
+        const TwoObjRecord& t = c.two_obj[i];
+        const Offset h = t.half_size[t.geometry_slot()];
+        reach(t.x + h.dx, t.y + h.dy);
+    }
+    for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) reach(c.ddszkg[i].x + 53, c.ddszkg[i].y + 34);
+    for (int i = 0, n = first_free(c.dcjdq); i < n; ++i) reach(c.dcjdq[i].x + 43, c.dcjdq[i].y + 29);
+    for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) reach(c.hdbzq[i].x + 67, c.hdbzq[i].y + 22);
+    for (int i = 0, n = first_free(c.vbiao); i < n; ++i) reach(c.vbiao[i].x + 60, c.vbiao[i].y + 54);
+    for (int i = 0, n = first_free(c.abiao); i < n; ++i) reach(c.abiao[i].x + 60, c.abiao[i].y + 54);
+    for (int w = 0, n = first_free(c.dianxian); w < n; ++w) {
+        const DianxianRecord& r = c.dianxian[w];
+        for (int k = 0; k < std::clamp(r.point_count, 0, 100); ++k) reach(r.points[k].x, r.points[k].y);
+    }
+    return QSize(right, bottom);
+}
+
+std::string working_directory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+}  // namespace
+
+std::optional<std::string> settle_and_draw(Circuit& c, Simulation& sim, SoundOutput& sound,
+                                           const std::string& base_dir, const std::string& png_path,
+                                           SettledExperiment& settled) {
+    const std::unique_ptr<QGuiApplication> app = gui_application();
+    PictureSet pictures;
+    if (auto error = pictures.load_picture_set(base_dir.empty() ? working_directory() : base_dir)) return error;
+    const LampPictures lamps = LampPictures::from_resources();
+    CircuitRenderer renderer(pictures, lamps);
+    const ViewState view;
+
+    QImage canvas(canvas_size(c), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    std::vector<int> lamp_pictures(kTwoObjCapacity, 0);
+    const auto redraw = [&] {
+        renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound});
+        lamp_pictures = renderer.lamp_pictures();
+    };
+
+    settled = SettledExperiment{};
+    const auto record = [&](const PassOutcome& o) {
+        ++settled.passes;
+        settled.too_complex = o.too_complex;
+        settled.warnings.insert(settled.warnings.end(), o.warnings.begin(), o.warnings.end());
+    };
+    record(sim.doing(c));
+    redraw();
+    while (sim.resolve_pending == 1 && settled.passes < kMaxReportPasses) {
+        const TickResult t = timer_tick(c, sim, sound, redraw);
+        if (t.ran_pass) record(t.outcome);
+    }
+    settled.settled = sim.resolve_pending == 0;
+    settled.lamp_pictures = lamp_pictures;
+
+    if (!canvas.save(QString::fromStdString(png_path), "PNG")) return "cannot write " + png_path;
+    return std::nullopt;
+}
+
+}  // namespace ampelora
