@@ -1,0 +1,26 @@
+#pragma once
+// The main window's commands, shared by the menus, the toolbar and the
+// context menu.
+namespace ampelora {
+
+enum class Command {
+    None,
+    New,           // SpeedButton8Click
+    Open,          // SpeedButton9Click
+    Save,          // SpeedButton10Click
+    SaveAs,        // A1Click
+    Quit,          // q1Click
+    Delete,        // N6Click
+    Repair,        // N1Click
+    Properties,    // N8Click
+    Toolbar,       // N32Click
+    ComponentBox,  // N33Click
+    Calculator,    // SpeedButton13Click
+    WebPage,       // SpeedButton15Click
+    Mail,          // SpeedButton2Click
+    Help,          // H1Click
+    About,         // A2Click
+    CurrentArrows, // SpeedButton3Click
+};
+
+}  // namespace ampelora

@@ -1,0 +1,180 @@
+#include "component_box.h"
+
+#include <QCloseEvent>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QToolBox>
+#include <QToolButton>
+
+#include "picture_resources.h"
+#include "render/picture_set.h"
+#include "window_fonts.h"
+
+namespace ampelora {
+
+namespace {
+
+constexpr int kNone = -1;
+constexpr int kRheostatPicture = static_cast<int>(BoxPicture::Rheostat);
+constexpr int kAmmeterPicture = static_cast<int>(BoxPicture::Ammeter);
+constexpr int kVoltmeterPicture = static_cast<int>(BoxPicture::Voltmeter);
+constexpr int kGalvanometerPicture = static_cast<int>(BoxPicture::Galvanometer);
+constexpr int kLampPicture = static_cast<int>(BoxPicture::Lamp);
+
+constexpr const char* kGroups[] = {"电源", "电阻", "仪表", "开关", "输出", "其他"};
+constexpr const char* kOpenAtStart = "其他";
+
+// clang-format off
+constexpr BoxButtonRow kButtons[] = {
+    {"电源", "SpeedButton1",  0, 4,   101, 37,  21, 5,  kNone, "", false},
+    {"电源", "SpeedButton13", 0, 44,  101, 45,  23, 7,  kNone, "", false},
+    {"电源", "SpeedButton11", 0, 92,  101, 89,  22, 6,  kNone, "", false},
+    {"电源", "SpeedButton14", 0, 184, 101, 105, 24, 8,  kNone, "", false},
+    {"电源", "SpeedButton12", 0, 292, 101, 89,  25, 9,  kNone, "", false},
+    {"电源", "SpeedButton2",  1, 384, 100, 50,  2,  10, kNone, "", false},
+    {"电阻", "SpeedButton3",  1, 4,   120, 50,  1,  1,  kNone, "", false},
+    {"电阻", "SpeedButton4",  1, 56,  120, 50,  12, 0,  kRheostatPicture, "", true},
+    {"电阻", "SpeedButton16", 1, 108, 120, 50,  13, 3,  kNone, "", true},
+    {"电阻", "SpeedButton17", -4, 160, 125, 81, 14, 4,  kNone, "", true},
+    {"仪表", "SpeedButton8",  1, 4,   100, 82,  51, 0,  kAmmeterPicture, "", false},
+    {"仪表", "SpeedButton9",  1, 88,  100, 82,  41, 0,  kVoltmeterPicture, "", false},
+    {"仪表", "SpeedButton19", 1, 172, 100, 82,  52, 0,  kGalvanometerPicture, "", false},
+    {"仪表", "SpeedButton6",  1, 256, 100, 73,  5,  15, kNone, "", false},
+    {"仪表", "SpeedButton5",  1, 332, 100, 82,  4,  14, kNone, "", false},
+    {"仪表", "SpeedButton18", 1, 416, 100, 82,  53, 16, kNone, "", false},
+    {"开关", "SpeedButton10", 0, 4,   120, 69,  7,  17, kNone, "", false},
+    {"开关", "SpeedButton22", 0, 76,  120, 73,  71, 19, kNone, "", false},
+    {"输出", "SpeedButton7",  1, 4,   120, 49,  6,  0,  kLampPicture, "", false},
+    {"输出", "SpeedButton24", 1, 56,  120, 45,  61, 23, kNone, "", false},
+    {"输出", "SpeedButton21", 1, 104, 120, 73,  62, 24, kNone, "", false},
+    {"其他", "SpeedButton15", 1, 4,   120, 37,  8,  25, kNone, "保险丝", false},
+    {"其他", "SpeedButton23", 1, 44,  120, 37,  82, 27, kNone, "二极管", false},
+    {"其他", "SpeedButton20", 1, 84,  120, 69,  81, 28, kNone, "电磁继电器", false},
+};
+// clang-format on
+
+QPixmap button_picture(const BoxButtonRow& row, const PictureSet& pictures) {
+    if (row.slot > 0) return QPixmap::fromImage(pictures.slot(row.slot));
+    return QPixmap(box_picture_path(static_cast<BoxPicture>(row.own_picture)));
+}
+
+QToolButton* flat_button(QWidget* parent, const QPixmap& picture) {
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setCheckable(true);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(picture.size());
+    return b;
+}
+
+}  // namespace
+
+std::span<const BoxButtonRow> box_button_rows() { return kButtons; }
+
+TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<void(int)> set_tool,
+               std::function<void(bool)> checked)
+    : QWidget(main_window, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      set_tool_(std::move(set_tool)),
+      checked_(std::move(checked)) {
+    setObjectName(QStringLiteral("TForm8"));
+    setWindowTitle(QStringLiteral("器件箱"));
+    setAutoFillBackground(true);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+
+    all_up_key_ = flat_button(this, QPixmap(box_picture_path(BoxPicture::NoTool)));
+    all_up_key_->setObjectName(QStringLiteral("all_up_key"));
+    all_up_key_->setGeometry(0, 0, 125, 33);
+    connect(all_up_key_, &QToolButton::clicked, this, [this] { all_up_keyClick(); });
+
+    bar_ = new QToolBox(this);
+    bar_->setObjectName(QStringLiteral("dxfOutlookBar1"));
+    bar_->setCursor(Qt::PointingHandCursor);
+    bar_->setFont(songti(13));
+    bar_->setStyleSheet(QStringLiteral("QToolBox::tab { color: navy; }"));
+    for (const char* group : kGroups) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromUtf8(group));
+        page->setAutoFillBackground(true);
+        page->setPalette(silver);
+        int bottom = 0;
+        for (const BoxButtonRow& row : kButtons) {
+            if (QString::fromUtf8(row.group) != QString::fromUtf8(group)) continue;
+            QToolButton* b = flat_button(page, button_picture(row, pictures));
+            b->setObjectName(QString::fromUtf8(row.name));
+            b->setGeometry(row.x, row.y, row.w, row.h);
+            if (*row.hint) b->setToolTip(QString::fromUtf8(row.hint));
+            if (row.opaque) b->setStyleSheet(QStringLiteral("QToolButton { background: white; }"));
+            const int index = static_cast<int>(&row - kButtons);
+            connect(b, &QToolButton::clicked, this, [this, index] { choose(index); });
+            buttons_.push_back(b);
+            bottom = std::max(bottom, row.y + row.h);
+        }
+        page->setMinimumHeight(bottom + 2);
+        bar_->addItem(page, QString::fromUtf8(group));
+        // The page scrolls up and down only, as the buttons are laid out for it.
+        for (QWidget* w = page->parentWidget(); w && w != bar_; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (QString::fromUtf8(group) == QString::fromUtf8(kOpenAtStart)) bar_->setCurrentWidget(page);
+    }
+    resize(125, 471);
+    move(658, 47);
+    all_up();
+}
+
+void TForm8::all_up() {
+    all_up_key_->setChecked(false);
+    for (QToolButton* b : buttons_) b->setChecked(false);
+}
+
+void TForm8::all_up_keyClick() {
+    all_up();
+    all_up_key_->setChecked(true);
+    set_tool_(0);
+}
+
+void TForm8::choose(int row) {
+    all_up();
+    buttons_[row]->setChecked(true);
+    set_tool_(kButtons[row].kind);
+}
+
+QToolButton* TForm8::button_of_kind(int kind) const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (kButtons[i].kind == kind) return buttons_[i];
+    return nullptr;
+}
+
+std::vector<QToolButton*> TForm8::down_buttons() const {
+    std::vector<QToolButton*> down;
+    if (all_up_key_->isChecked()) down.push_back(all_up_key_);
+    for (QToolButton* b : buttons_)
+        if (b->isChecked()) down.push_back(b);
+    return down;
+}
+
+void TForm8::resizeEvent(QResizeEvent* event) {
+    const int outer = frameGeometry().height() > height() ? frameGeometry().height() : height() + 28;
+    const int bar_height = std::max(0, outer - 60);
+    bar_->setGeometry(0, height() - bar_height, 125, bar_height);
+    QWidget::resizeEvent(event);
+}
+
+void TForm8::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) checked_(true);
+    QWidget::changeEvent(event);
+}
+
+void TForm8::showEvent(QShowEvent* event) {
+    checked_(true);
+    QWidget::showEvent(event);
+}
+
+void TForm8::closeEvent(QCloseEvent* event) {
+    checked_(false);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace ampelora

@@ -1,0 +1,110 @@
+#pragma once
+// TForm1: the main window. Menus, toolbar and context menu come from their
+// tables; editing, drawing and documents live in their own classes.
+#include <QColor>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "documents.h"
+#include "editing/editor.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+
+namespace ampelora {
+
+class CanvasView;
+class TForm4;
+class TForm5;
+class TForm8;
+struct MenuRow;
+
+class TForm1 : public QMainWindow, public EditorShell, public DocumentWindow {
+public:
+    // FormCreate: base folder, empty tables, the picture set. `sound` null:
+    // the program's own sound through Qt Multimedia.
+    explicit TForm1(std::string base_dir, SoundOutput* sound = nullptr);
+    ~TForm1() override;
+
+    // The about box, modally (start-up step 3 and "关于(&A)").
+    void A2Click();
+    // Start-up step 4: the component box and the warning window, hidden.
+    void create_windows();
+
+    void run(Command command);
+    void choose_tool(int kind);
+
+    // EditorShell
+    void show_message(const std::string& text) override;
+    void show_warning(const std::string& text) override;
+    void canvas_changed() override;
+    void open_properties(int kind, int index) override;
+    void tool_reset() override;
+    void context_menu(Point at) override;
+    int swatch_color() const override { return swatch_color_; }
+
+    // DocumentWindow
+    SaveAnswer ask_to_save() override;
+    std::optional<std::string> choose_file_to_open() override;
+    std::optional<std::string> choose_file_to_save() override;
+    void enable_editing_commands() override;
+    void show_component_box() override;
+
+    Workbench& bench() { return *bench_; }
+    Editor& editor() { return *editor_; }
+    Documents& documents() { return *documents_; }
+    CanvasView* canvas() const { return canvas_; }
+    QWidget* toolbar() const { return panel3_; }
+    TForm8* component_box() const { return box_; }
+    TForm4* warning_window() const { return warning_; }
+    QMenu* popup_menu() const { return popup_; }
+    QAction* action(const char* name) const;
+    QToolButton* tool_button(const char* name) const;
+    QTimer& timer() { return timer1_; }
+
+    // How the process ends (Quit and closing): at once, with this status.
+    std::function<void(int)> exit_process;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormCloseQuery / FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_menus();
+    void build_popup_menu();
+    void build_toolbar();
+    QAction* make_action(QMenu* menu, const MenuRow& row);
+    void Shape1MouseUp();
+    void N32Click();
+    void N33Click();
+    void box_checked(bool shown);
+
+    std::string base_dir_;
+    std::unique_ptr<SoundOutput> own_sound_;
+    std::unique_ptr<Workbench> bench_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<Documents> documents_;
+    QWidget* panel3_ = nullptr;
+    QFrame* shape1_ = nullptr;
+    QScrollArea* scroll_box1_ = nullptr;
+    CanvasView* canvas_ = nullptr;
+    QMenu* popup_ = nullptr;
+    TForm5* about_ = nullptr;
+    TForm8* box_ = nullptr;
+    TForm4* warning_ = nullptr;
+    QTimer timer1_;
+    std::map<std::string, QAction*> actions_;
+    std::map<std::string, QToolButton*> buttons_;
+    int swatch_color_;
+    QColor last_dialog_color_ = Qt::black;
+};
+
+}  // namespace ampelora

@@ -1,0 +1,136 @@
+// What the main window's commands do, and the boxes of the documents.
+#include <QAction>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include "about_box.h"
+#include "component_box.h"
+#include "desktop.h"
+#include "form1.h"
+#include "maker.h"
+#include "toolbar_table.h"
+
+namespace ampelora {
+
+namespace {
+
+constexpr char kFilter[] = "(实验文件 *.ele) (*.ele)";
+
+// Colours of the dialog and of the tables (0x00BBGGRR).
+int to_bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace
+
+void TForm1::run(Command command) {
+    switch (command) {
+        case Command::None: break;
+        case Command::New: documents_->New(); break;
+        case Command::Open: documents_->Open(); break;
+        case Command::Save: documents_->Save(); break;
+        case Command::SaveAs: documents_->SaveAs(); break;
+        case Command::Quit: exit_process(1); break;
+        case Command::Delete: editor_->delete_selection(); break;
+        case Command::Repair: editor_->repair(); break;
+        case Command::Properties: editor_->properties(); break;
+        case Command::Toolbar: N32Click(); break;
+        case Command::ComponentBox: N33Click(); break;
+        case Command::Calculator: start_calculator(); break;
+        case Command::WebPage: open_with_desktop(QString::fromUtf8(kMakerWebPage)); break;
+        case Command::Mail: open_with_desktop(QString::fromUtf8(kMakerMail)); break;
+        case Command::Help: open_with_desktop(QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
+        case Command::About: A2Click(); break;
+        case Command::CurrentArrows: {
+            ViewState& v = bench_->view();
+            v.show_current_direction = v.show_current_direction == 0 ? 1 : 0;
+            if (QToolButton* b = tool_button("SpeedButton3")) b->setChecked(v.show_current_direction == 1);
+            bench_->Draw_obj();
+            break;
+        }
+    }
+}
+
+void TForm1::N32Click() {
+    QAction* n32 = action("N32");
+    panel3_->setFixedHeight(n32->isChecked() ? kToolbarHeight : 0);
+}
+
+void TForm1::N33Click() {
+    if (!box_) return;
+    QAction* n33 = action("N33");
+    // The box keeps the check mark in step with being shown, so its
+    // visibility is the mark as it was before the menu toggled it.
+    if (box_->isVisible()) {
+        n33->setChecked(false);
+        box_->close();
+    } else {
+        n33->setChecked(true);
+        box_->show();
+        box_->raise();
+    }
+}
+
+void TForm1::box_checked(bool shown) {
+    if (QAction* n33 = action("N33")) n33->setChecked(shown);
+}
+
+void TForm1::Shape1MouseUp() {
+    QColorDialog dialog(last_dialog_color_, this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    last_dialog_color_ = dialog.selectedColor();
+    swatch_color_ = to_bgr(last_dialog_color_);
+    editor_->recolor_selected_wire(swatch_color_);
+}
+
+void TForm1::enable_editing_commands() {
+    for (const char* name : {"E1", "N14", "N31", "O1", "A1"}) {
+        QAction* a = action(name);
+        a->setEnabled(true);
+        if (a->menu()) a->menu()->setEnabled(true);
+    }
+    tool_button("SpeedButton1")->setEnabled(true);
+}
+
+void TForm1::show_component_box() {
+    if (!box_) return;
+    box_->show();
+    box_->raise();
+    box_checked(true);
+}
+
+SaveAnswer TForm1::ask_to_save() {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), QStringLiteral("您是否保存当前的实验？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("SaveQuestion"));
+    switch (box.exec()) {
+        case QMessageBox::Yes: return SaveAnswer::Yes;
+        case QMessageBox::No: return SaveAnswer::No;
+        default: return SaveAnswer::Cancel;
+    }
+}
+
+namespace {
+
+std::optional<std::string> run_file_dialog(QWidget* parent, bool save) {
+    QFileDialog dialog(parent, save ? QStringLiteral("保存实验") : QStringLiteral("打开实验"), QDir::currentPath(),
+                       QString::fromUtf8(kFilter));
+    dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("ele"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> TForm1::choose_file_to_open() { return run_file_dialog(this, false); }
+std::optional<std::string> TForm1::choose_file_to_save() { return run_file_dialog(this, true); }
+
+}  // namespace ampelora
