@@ -49,7 +49,7 @@ void BoxDialog::fill() {
 void BoxDialog::show_value() {
     const QString text = QStringLiteral("%1 欧姆").arg(value_);
     value_label_->setText(text);
-    value_label_->resize(QFontMetrics(value_label_->font()).horizontalAdvance(text) + 2, value_label_->height());
+    value_label_->resize(QFontMetrics(value_label_->font()).horizontalAdvance(text), value_label_->height());
 }
 
 void BoxDialog::dial_pressed(int k, Qt::MouseButton button) {

@@ -82,7 +82,7 @@ QLabel* ParameterDialog::add_label(const QString& text, Pos at, const QFont& fon
     label->setPalette(palette);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QFontMetrics metrics(f);
-    label->setGeometry(at.x, at.y, metrics.horizontalAdvance(text) + 2, metrics.height());
+    label->setGeometry(at.x, at.y, metrics.horizontalAdvance(text), metrics.height());
     return label;
 }
 

@@ -15,6 +15,43 @@ std::size_t skip_digits(std::string_view s, std::size_t i) {
     return i;
 }
 
+// Whether a well-formed unsigned decimal lies below 1 in magnitude, judged
+// from its digits and exponent alone: an out-of-range value that is tiny
+// reads as zero, one that is huge is not a number.
+bool below_one(std::string_view s) {
+    long long first_digit_exponent = 0;
+    bool found = false;
+    long long int_digits = 0;
+    std::size_t i = 0;
+    for (; i < s.size() && is_digit(s[i]); ++i) {
+        if (!found && s[i] != '0') {
+            found = true;
+            first_digit_exponent = -int_digits;  // its power of ten once all digits are counted
+        }
+        ++int_digits;
+    }
+    if (found) first_digit_exponent += int_digits - 1;
+    if (i < s.size() && s[i] == '.') {
+        long long place = -1;
+        for (++i; i < s.size() && is_digit(s[i]); ++i, --place)
+            if (!found && s[i] != '0') {
+                found = true;
+                first_digit_exponent = place;
+            }
+    }
+    if (!found) return true;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool minus = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        for (; i < s.size() && is_digit(s[i]); ++i)
+            if (exponent < 1000000000) exponent = exponent * 10 + (s[i] - '0');
+        if (minus) exponent = -exponent;
+    }
+    return first_digit_exponent + exponent < 0;
+}
+
 }  // namespace
 
 std::optional<double> read_real_entry(std::string_view text) {
@@ -50,11 +87,8 @@ std::optional<double> read_real_entry(std::string_view text) {
         if (s[k] != '+') plain.push_back(s[k]);
     double value = 0;
     const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (ec != std::errc() || end != plain.data() + plain.size()) {
-        // Underflow reads as zero, as the entry means a tiny number.
-        if (ec == std::errc::result_out_of_range && std::fabs(value) < 1) return negative ? -0.0 : 0.0;
-        return std::nullopt;
-    }
+    if (ec == std::errc::result_out_of_range && below_one(plain)) return negative ? -0.0 : 0.0;
+    if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
     if (!std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }

@@ -9,6 +9,7 @@ namespace ampelora {
 
 class PieWidget : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int start READ start_angle)
 public:
     explicit PieWidget(QWidget* parent = nullptr);
 

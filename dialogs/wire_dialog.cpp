@@ -33,17 +33,21 @@ WireDialog::WireDialog(DialogContext& ctx)
         add_label(label, row.label_at, font, row.edit_at.x - row.label_at.x);
     }
     add_label(QStringLiteral("(米)"), {188, 84}, font, kClientWidth - 188);
-    add_label(QStringLiteral("(米 )"), {188, 116}, font, kClientWidth - 188);
-    add_label(QStringLiteral("2"), {212, 108}, song_font(13));
+    // The space inside the brackets is widened to hold the square.
+    QFont square_metres = font;
+    square_metres.setWordSpacing(6);
+    add_label(QStringLiteral("(米 )"), {188, 116}, square_metres, kClientWidth - 188);
+    // The square sits inside the brackets of "(米 )".
+    add_label(QStringLiteral("2"), {212, 108}, song_font(13))->setProperty("superscript", true);
 
-    QFont rho = sans_font(19);
-    add_label(QStringLiteral("R="), {92, 156}, font);
-    add_label(QString(QChar(0x03C1)), {108, 152}, rho);
-    add_label(QStringLiteral("*"), {124, 156}, font);
-    add_label(QStringLiteral("___"), {136, 152}, font);
+    // R = rho * l / s, each sign sized to end before the next one starts.
+    add_label(QStringLiteral("R="), {92, 156}, font, 108 - 92);
+    add_label(QString(QChar(0x03C1)), {108, 152}, sans_font(19), 124 - 108);
+    add_label(QStringLiteral("*"), {124, 156}, font, 136 - 124);
+    add_label(QStringLiteral("___"), {136, 152}, font, 164 - 136);
     add_label(QStringLiteral("l"), {144, 148}, font);
     add_label(QStringLiteral("s"), {144, 168}, font);
-    add_label(QStringLiteral("="), {164, 156}, font);
+    add_label(QStringLiteral("="), {164, 156}, font, 176 - 164);
     result_ = add_label(QStringLiteral("值"), kResultAt, font);
     result_->setObjectName(QStringLiteral("result"));
 
@@ -85,7 +89,7 @@ bool WireDialog::calculate(WireEntries* entries) {
     result_->setFont(f);
     result_->setText(text);
     const QFontMetrics metrics(f);
-    result_->setGeometry(kResultAt.x, kResultAt.y, metrics.horizontalAdvance(text) + 2, metrics.height());
+    result_->setGeometry(kResultAt.x, kResultAt.y, metrics.horizontalAdvance(text), metrics.height());
     if (entries) *entries = read;
     return true;
 }
