@@ -33,9 +33,10 @@ WireDialog::WireDialog(DialogContext& ctx)
         add_label(label, row.label_at, font, row.edit_at.x - row.label_at.x);
     }
     add_label(QStringLiteral("(米)"), {188, 84}, font, kClientWidth - 188);
-    // The space inside the brackets is widened to hold the square.
+    // Spaced out to the width the layout expects, so the square fits
+    // between the unit and the closing bracket.
     QFont square_metres = font;
-    square_metres.setWordSpacing(6);
+    square_metres.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     add_label(QStringLiteral("(米 )"), {188, 116}, square_metres, kClientWidth - 188);
     // The square sits inside the brackets of "(米 )".
     add_label(QStringLiteral("2"), {212, 108}, song_font(13))->setProperty("superscript", true);
