@@ -1,0 +1,437 @@
+// The roads a student takes, with mouse events on the real windows.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "canvas_view.h"
+#include "component_box.h"
+#include "form1.h"
+#include "model/kinds.h"
+#include "model/terminals.h"
+#include "startup.h"
+#include "warning_window.h"
+
+using namespace ampelora;
+
+namespace {
+
+struct RecordingSound : SoundOutput {
+    std::vector<std::string> played;
+    void play(const std::string& p) override { played.push_back(p); }
+    void stop_all() override {}
+};
+
+// Runs `answer` on the next modal window as soon as it is open.
+void when_modal(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(w);
+        }
+    });
+    poll->start(5);
+}
+
+// `then` is armed once the box is answered, for the window that follows.
+void answer_message(QMessageBox::StandardButton button, std::function<void()> then = {}) {
+    when_modal([button, then](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        if (then) then();
+        box->button(button)->click();
+    });
+}
+
+void answer_file_dialog(const QString& path) {
+    when_modal([path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QPoint term(const TwoObjRecord& t, int which) {
+    const Offset o = which == 1 ? t.term1_off[1] : t.term2_off[1];
+    return {t.x + o.dx, t.y + o.dy};
+}
+
+}  // namespace
+
+class LaboratoryTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    RecordingSound sound;
+    std::vector<int> exits;
+
+    Circuit& c() { return form->bench().circuit(); }
+    ViewState& view() { return form->bench().view(); }
+    QWidget* canvas() { return form->canvas(); }
+
+    void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, at); }
+    // What Qt delivers for a double-click: press, release, double-click, release.
+    void double_click(QPoint at) {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at);
+    }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas(), (from + to) / 2);
+        QTest::mouseMove(canvas(), to);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+    // Picks the kind's button in the component box, then clicks the canvas.
+    const TwoObjRecord& place(int kind, QPoint at) {
+        QToolButton* b = form->component_box()->button_of_kind(kind);
+        form->component_box()->outlook_bar()->setCurrentWidget(b->parentWidget());
+        QTest::mouseClick(b, Qt::LeftButton);
+        click(at);
+        return c().two_obj[view().current_index];
+    }
+    void wire(QPoint from, std::initializer_list<QPoint> bends, QPoint to) {
+        click(from);
+        for (QPoint p : bends) {
+            QTest::mouseMove(canvas(), p);
+            click(p);
+        }
+        click(to);
+    }
+    int user_wires() {
+        int n = 0;
+        for (int i = 0, f = first_free(c().dianxian); i < f; ++i) n += c().dianxian[i].state == kWireUser;
+        return n;
+    }
+    void new_experiment() {
+        form->action("N9")->trigger();
+        QVERIFY(form->documents().experiment_present());
+    }
+
+private slots:
+    void init() {
+        exits.clear();
+        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
+        form->exit_process = [this](int status) { exits.push_back(status); };
+        form->create_windows();
+        form->timer().stop();  // ticks come from the tests
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void startUpStateAndNew() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Ampelora——电学  V1.00"));
+        for (const char* name : {"E1", "N14", "N31", "O1", "A1", "N11"}) QVERIFY2(!form->action(name)->isEnabled(), name);
+        for (const char* name : {"N9", "O2", "q1", "N34", "N35"}) QVERIFY2(form->action(name)->isEnabled(), name);
+        QVERIFY(!form->tool_button("SpeedButton1")->isEnabled());
+        QVERIFY(form->tool_button("SpeedButton10")->isEnabled());
+        QVERIFY(form->action("N32")->isChecked());
+        QVERIFY(!form->action("N33")->isChecked());
+        QVERIFY(!form->component_box()->isVisible());
+        QCOMPARE(form->component_box()->outlook_bar()->currentWidget()->objectName(), QStringLiteral("其他"));
+        QCOMPARE(form->action("N24")->shortcut(), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(form->action("N19")->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+
+        new_experiment();
+        for (const char* name : {"E1", "N14", "N31", "O1", "A1"}) QVERIFY2(form->action(name)->isEnabled(), name);
+        QVERIFY(!form->action("N11")->isEnabled());
+        QVERIFY(!form->action("N15")->isEnabled());
+        QVERIFY(form->tool_button("SpeedButton1")->isEnabled());
+        QVERIFY(form->component_box()->isVisible());
+        QVERIFY(form->action("N33")->isChecked());
+    }
+
+    // The Overview's road: a dry cell and a lamp, two wires, one tick.
+    void cellAndLampByMouse() {
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        QCOMPARE(cell.kind, int(kDryCell));
+        const std::vector<QToolButton*> down = form->component_box()->down_buttons();
+        QCOMPARE(int(down.size()), 1);
+        QCOMPARE(down[0], form->component_box()->all_up_key());
+        QCOMPARE(c().current_tool, 0);
+        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        QCOMPARE(lamp.kind, int(kLamp));
+        click({600, 600});
+        QCOMPARE(first_free(c().two_obj), 2);  // one choice places one element
+
+        wire(term(cell, 2), {{320, 120}}, term(lamp, 1));
+        wire(term(lamp, 2), {{420, 300}, {200, 300}}, term(cell, 1));
+        QCOMPARE(user_wires(), 2);
+        QCOMPARE(form->bench().simulation().resolve_pending, 1);
+        form->bench().Timer1Timer();
+        QCOMPARE(form->bench().simulation().resolve_pending, 0);
+        QVERIFY(std::fabs(std::fabs(lamp.current) - 0.15) < 1e-9);
+        QVERIFY(std::fabs(std::fabs(cell.current) - std::fabs(lamp.current)) < 1e-12);
+        QVERIFY(std::fabs(std::fabs(lamp.v_term1 - lamp.v_term2) - 1.5) < 1e-9);
+    }
+
+    void nineVoltBatteryLightsTheLamp() {
+        new_experiment();
+        const TwoObjRecord& battery = place(kNineVoltBattery, {200, 300});
+        const TwoObjRecord& lamp = place(kLamp, {420, 300});
+        const QImage unlit = form->bench().canvas().copy(QRect(400, 270, 40, 60));
+        wire(term(battery, 2), {{300, 180}}, term(lamp, 1));
+        wire(term(lamp, 2), {{420, 420}}, term(battery, 1));
+        form->bench().Timer1Timer();
+        QVERIFY(std::fabs(std::fabs(lamp.current) - 0.9) < 1e-9);
+        QVERIFY(form->bench().canvas().copy(QRect(400, 270, 40, 60)) != unlit);
+    }
+
+    void rightPressCancelsTheOpenWire() {
+        new_experiment();
+        const TwoObjRecord& r = place(kResistor, {300, 300});
+        click(term(r, 1));
+        click({200, 200});
+        QTest::mouseMove(canvas(), {250, 150});
+        QVERIFY(form->editor().wire_in_progress());
+        click({700, 700}, Qt::RightButton);
+        QVERIFY(!form->editor().wire_in_progress());
+        QCOMPARE(first_free(c().dianxian), 0);
+        QVERIFY(!form->popup_menu()->isVisible());
+    }
+
+    void bendPointsAndBendPointDrag() {
+        new_experiment();
+        const TwoObjRecord& a = place(kResistor, {200, 200});
+        const TwoObjRecord& b = place(kResistor, {500, 200});
+        wire(term(a, 2), {{300, 350}, {400, 350}}, term(b, 1));
+        const DianxianRecord& w = c().dianxian[0];
+        QCOMPARE(w.point_count, 2);
+        drag({405, 346}, {420, 420});
+        QCOMPARE(w.points[1].x, 420);
+        QCOMPARE(w.points[1].y, 420);
+        QCOMPARE(w.points[0].x, 300);
+        QCOMPARE(view().wire_selected, 1);
+    }
+
+    void elementDragTakesItsWires() {
+        new_experiment();
+        const TwoObjRecord& a = place(kResistor, {200, 200});
+        const TwoObjRecord& b = place(kResistor, {500, 200});
+        wire(term(a, 2), {{350, 350}}, term(b, 1));
+        drag({210, 200}, {260, 500});
+        QCOMPARE(a.x, 250);
+        QCOMPARE(a.y, 500);
+        const auto end = wire_end_position(c(), 0, 1);
+        QVERIFY(end);
+        QCOMPARE(QPoint(end->x, end->y), term(a, 2));
+        QCOMPARE(c().dianxian[0].points[0].x, 350);
+    }
+
+    void sliderDragChangesTheMeter() {
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {200, 500});
+        const TwoObjRecord& meter = place(kDigitalAmmeter, {500, 500});
+        QToolButton* rheostat = form->component_box()->button_of_kind(kRheostat);
+        form->component_box()->outlook_bar()->setCurrentWidget(rheostat->parentWidget());
+        QTest::mouseClick(rheostat, Qt::LeftButton);
+        click({400, 250});
+        const HdbzqRecord& h = c().hdbzq[0];
+        const auto post = [&](int k) { return QPoint(h.x + h.seg[k].dx, h.y + h.seg[k].dy); };
+        wire(term(cell, 2), {}, term(meter, 1));
+        wire(term(meter, 2), {{600, 250}}, post(2));
+        wire(post(0), {{150, 250}}, term(cell, 1));
+        form->bench().Timer1Timer();
+        const double middle = meter.current;
+        const int s = h.x + int(60 * h.slider);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, {s - 31, h.y - 13});
+        QTest::mouseMove(canvas(), {h.x - 31 + 12, h.y - 13});
+        QCOMPARE(h.slider, 0.2);
+        const double low = meter.current;
+        QTest::mouseMove(canvas(), {h.x + 90, h.y});
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, {h.x + 90, h.y});
+        QCOMPARE(h.slider, 1.0);
+        QVERIFY(low != middle);
+        QVERIFY(meter.current != low);
+    }
+
+    void deleteElementWithWiresAndWireAlone() {
+        new_experiment();
+        const TwoObjRecord& a = place(kResistor, {200, 200});
+        const TwoObjRecord& b = place(kResistor, {500, 200});
+        place(kResistor, {500, 500});
+        wire(term(a, 2), {}, term(b, 1));
+        wire(term(b, 2), {{600, 350}}, term(c().two_obj[2], 2));
+        wire(term(a, 1), {{100, 400}}, term(c().two_obj[2], 1));
+        // Right click on the first wire's bend point, then "删除" in the menu.
+        click({600, 350}, Qt::RightButton);
+        QVERIFY(form->popup_menu()->isVisible());
+        QCOMPARE(view().wire_selected, 1);
+        form->action("N6")->trigger();
+        form->popup_menu()->hide();
+        QCOMPARE(user_wires(), 2);
+        QCOMPARE(first_free(c().two_obj), 3);
+        // The element with its two wires, from the toolbar.
+        click({200, 200});
+        QCOMPARE(view().selected_kind, int(kResistor));
+        QTest::mouseClick(form->tool_button("SpeedButton12"), Qt::LeftButton);
+        QCOMPARE(first_free(c().two_obj), 2);
+        QCOMPARE(user_wires(), 0);
+    }
+
+    // A burnt-out lamp is repaired from the toolbar; below its limit it
+    // then stays whole.
+    void repairBurntLamp() {
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        wire(term(cell, 2), {}, term(lamp, 1));
+        wire(term(lamp, 2), {{300, 320}}, term(cell, 1));
+        c().two_obj[1].open = 1;
+        form->bench().doing();
+        QCOMPARE(lamp.current, 0.0);
+        click({420, 200});
+        QTest::mouseClick(form->tool_button("SpeedButton11"), Qt::LeftButton);
+        QCOMPARE(lamp.open, 0);
+        QVERIFY(std::fabs(std::fabs(lamp.current) - 0.15) < 1e-9);
+    }
+
+    void doubleClickThrowsSwitches() {
+        new_experiment();
+        const TwoObjRecord& s = place(kSpstSwitch, {300, 300});
+        QCOMPARE(s.open, 1);
+        double_click({300, 300});
+        QCOMPARE(s.open, 0);
+        QCOMPARE(form->bench().simulation().resolve_pending, 1);
+        double_click({300, 300});
+        QCOMPARE(s.open, 1);
+
+        QToolButton* spdt = form->component_box()->button_of_kind(kSpdtSwitch);
+        form->component_box()->outlook_bar()->setCurrentWidget(spdt->parentWidget());
+        QTest::mouseClick(spdt, Qt::LeftButton);
+        click({600, 300});
+        double_click({585, 310});
+        QCOMPARE(c().ddszkg[0].position, 1);
+        double_click({615, 310});
+        QCOMPARE(c().ddszkg[0].position, 2);
+        double_click({600, 280});
+        QCOMPARE(c().ddszkg[0].position, 0);
+    }
+
+    void saveThenOpenGivesTheSameFile() {
+        QTemporaryDir dir;
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        wire(term(cell, 2), {{320, 120}}, term(lamp, 1));
+        wire(term(lamp, 2), {}, term(cell, 1));
+        form->bench().Timer1Timer();
+        const QString first = dir.filePath(QStringLiteral("第一"));  // ".ele" is added
+        answer_file_dialog(first);
+        QTest::mouseClick(form->tool_button("SpeedButton10"), Qt::LeftButton);
+        QFile saved(first + QStringLiteral(".ele"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+
+        // The save question comes first; the open dialog after it.
+        const QString name = saved.fileName();
+        answer_message(QMessageBox::No, [name] { answer_file_dialog(name); });
+        form->action("O2")->trigger();
+        QCOMPARE(QString::fromStdString(c().current_file_name), saved.fileName());
+        QCOMPARE(user_wires(), 2);
+
+        form->action("O1")->trigger();  // named now: no dialog
+        QFile again(saved.fileName());
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), bytes);
+    }
+
+    void cancelInTheSaveQuestionKeepsTheExperiment() {
+        new_experiment();
+        place(kResistor, {300, 300});
+        answer_message(QMessageBox::Cancel);
+        form->action("N9")->trigger();
+        QCOMPARE(first_free(c().two_obj), 1);
+        answer_message(QMessageBox::No);
+        form->action("N9")->trigger();
+        QCOMPARE(first_free(c().two_obj), 0);
+    }
+
+    void componentBoxButtonsAreExclusive() {
+        new_experiment();
+        TForm8* box = form->component_box();
+        QTest::mouseClick(box->button_of_kind(kFuse), Qt::LeftButton);
+        QTest::mouseClick(box->button_of_kind(kDiode), Qt::LeftButton);
+        QCOMPARE(int(box->down_buttons().size()), 1);
+        QCOMPARE(box->down_buttons()[0], box->button_of_kind(kDiode));
+        QCOMPARE(c().current_tool, int(kDiode));
+        QTest::mouseClick(box->button_of_kind(kDiode), Qt::LeftButton);
+        QCOMPARE(box->down_buttons()[0], box->button_of_kind(kDiode));
+        // The menu sets the tool without touching the box.
+        form->action("N44")->trigger();
+        QCOMPARE(c().current_tool, int(kResistor));
+        QCOMPARE(box->down_buttons()[0], box->button_of_kind(kDiode));
+        click({300, 300});
+        QCOMPARE(c().two_obj[0].kind, int(kResistor));
+        QCOMPARE(box->down_buttons().size(), std::size_t(1));
+        QCOMPARE(box->down_buttons()[0], box->all_up_key());
+        // Closing the box clears the check mark; the menu shows it again.
+        box->close();
+        QVERIFY(!form->action("N33")->isChecked());
+        form->action("N33")->trigger();
+        QVERIFY(box->isVisible());
+        QVERIFY(form->action("N33")->isChecked());
+    }
+
+    void toolbarToggle() {
+        new_experiment();
+        form->action("N32")->trigger();
+        QCOMPARE(form->toolbar()->height(), 0);
+        form->action("N32")->trigger();
+        QCOMPARE(form->toolbar()->height(), 49);
+    }
+
+    void shortCircuitShowsTheWarning() {
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {300, 300});
+        wire(term(cell, 1), {{300, 200}}, term(cell, 2));
+        form->bench().Timer1Timer();
+        QVERIFY(form->warning_window()->isVisible());
+        QVERIFY(!form->warning_window()->text().isEmpty());
+    }
+
+    void quitAndCloseEndWithStatusOne() {
+        new_experiment();
+        form->action("q1")->trigger();
+        form->close();
+        QCOMPARE(exits, (std::vector<int>{1, 1}));
+    }
+};
+
+// The offscreen platform warns about every window it cannot raise.
+void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    qt_message_output(type, context, text);
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_platform);
+    QApplication app(argc, argv);
+    map_font_families();
+    QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
+    LaboratoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "laboratory_test.moc"
