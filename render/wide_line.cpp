@@ -1,5 +1,6 @@
 #include "render/wide_line.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace ampelora {
@@ -11,7 +12,40 @@ void add_to_stamp(StrokeStamp& stamp, QPointF a, QPointF b, double radius) {
     });
 }
 
+namespace {
+
+// Cuts a-b to the box (Liang-Barsky); false when nothing of it is inside.
+bool clip_segment(QPointF& a, QPointF& b, double left, double top, double right, double bottom) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+}  // namespace
+
 void DirectCanvas::stroke(QPointF a, QPointF b, double radius, QRgb color) {
+    // A stroke reaching far beyond the canvas (a damaged file's bend point)
+    // keeps the part that shows; its cut ends lie well outside.
+    const double margin = 1000 + radius;
+    if (!clip_segment(a, b, clip_.left - margin, clip_.top - margin, clip_.right + margin, clip_.bottom + margin))
+        return;
     for_each_capsule_pixel(clip_, a, b, radius, [&](int x, int y, int alpha) { blend_pixel(at(x, y), color, alpha); });
 }
 

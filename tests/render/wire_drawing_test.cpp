@@ -246,3 +246,21 @@ TEST(TerminalMap, TheFirstTerminalCarryingAnIdWins) {
 
 }  // namespace
 }  // namespace ampelora::test
+
+namespace ampelora::test {
+namespace {
+
+TEST(WireDrawing, WiresReachingFarOffTheCanvasShowWhatLiesOnIt) {
+    WireScene s({100, 100}, {200, 100},
+                {{-500, 100}, {-500, 2000}, {1500, 2000}, {1500, 100}, {1'000'000'000, -1'000'000'000}, {1100, 100}});
+    s.c.dianxian[s.wire].current = 0.5;
+    BlankBench b;
+    b.draw(s.c, arrows_on());
+    EXPECT_EQ(b.canvas.pixel(50, 99), kWireColor);
+    EXPECT_EQ(b.canvas.pixel(0, 100), kWireColor);
+    EXPECT_TRUE(b.inked(1150, 50));  // on its way to the far point
+    EXPECT_EQ(b.canvas.pixel(650, 99), kWireColor);
+}
+
+}  // namespace
+}  // namespace ampelora::test
