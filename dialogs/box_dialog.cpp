@@ -21,7 +21,6 @@ QString panel_path(const std::string& base_dir) {
 }  // namespace
 
 BoxDialog::BoxDialog(DialogContext& ctx) : ParameterDialog(ctx, "TForm12", "变阻箱", {334, 302}, std::nullopt) {
-    add_picture(QImage(panel_path(ctx.base_dir), "BMP"), {0, 0});
     for (int k = 0; k < 6; ++k) {
         auto* dial = new PieWidget(this);
         dial->setObjectName(QStringLiteral("dial%1").arg(k + 1));
@@ -38,7 +37,9 @@ BoxDialog::BoxDialog(DialogContext& ctx) : ParameterDialog(ctx, "TForm12", "变�
 }
 
 void BoxDialog::fill() {
-    const long long v = resistance_box_opening_value(ctx_.circuit.two_obj[ctx_.current_index].r);
+    clear_pictures();
+    add_picture(QImage(panel_path(ctx_->base_dir), "BMP"), {0, 0});
+    const long long v = resistance_box_opening_value(ctx_->circuit.two_obj[ctx_->current_index].r);
     opening_value_ = v;
     value_ = v;
     digits_ = digits_of(v);
@@ -60,8 +61,8 @@ void BoxDialog::dial_pressed(int k, Qt::MouseButton button) {
         digits_[k] = digit_at_angle(angle);
     }
     recompute();
-    ctx_.circuit.two_obj[ctx_.current_index].r = static_cast<double>(value_);
-    if (ctx_.run_pass) ctx_.run_pass();
+    ctx_->circuit.two_obj[ctx_->current_index].r = static_cast<double>(value_);
+    if (ctx_->run_pass) ctx_->run_pass();
 }
 
 void BoxDialog::recompute() {
@@ -71,12 +72,12 @@ void BoxDialog::recompute() {
 
 void BoxDialog::on_ok() {
     recompute();
-    ctx_.circuit.two_obj[ctx_.current_index].r = static_cast<double>(value_);
+    ctx_->circuit.two_obj[ctx_->current_index].r = static_cast<double>(value_);
     accept();
 }
 
 void BoxDialog::on_cancel() {
-    ctx_.circuit.two_obj[ctx_.current_index].r = static_cast<double>(opening_value_);
+    ctx_->circuit.two_obj[ctx_->current_index].r = static_cast<double>(opening_value_);
     QDialog::reject();
 }
 

@@ -15,7 +15,7 @@ class BoxDialog : public ParameterDialog {
     Q_OBJECT
 public:
     explicit BoxDialog(DialogContext& ctx);
-    void fill();
+    void fill() override;
     long long opening_value() const { return opening_value_; }
     long long value() const { return value_; }
 

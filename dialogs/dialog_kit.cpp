@@ -52,7 +52,7 @@ int label_room(const QString& text, int x, int next_x, int pixels) {
 
 ParameterDialog::ParameterDialog(DialogContext& ctx, const char* window_class, const char* caption, Extent client,
                                  std::optional<Pos> at, FrameStyle style)
-    : QDialog(ctx.parent), ctx_(ctx), at_(at) {
+    : QDialog(ctx.parent), ctx_(&ctx), at_(at) {
     setObjectName(QString::fromLatin1(window_class));
     setWindowTitle(QString::fromUtf8(caption));
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -66,6 +66,16 @@ ParameterDialog::ParameterDialog(DialogContext& ctx, const char* window_class, c
 ParameterDialog::~ParameterDialog() = default;
 
 void ParameterDialog::reject() { on_cancel(); }
+
+void ParameterDialog::reopen(DialogContext& ctx) {
+    ctx_ = &ctx;
+    fill();
+}
+
+void ParameterDialog::clear_pictures() {
+    pictures_.clear();
+    update();
+}
 
 void ParameterDialog::add_picture(const QImage& picture, Pos at) {
     pictures_.push_back({picture, at});
@@ -121,7 +131,7 @@ void ParameterDialog::add_buttons(Pos ok_at, Pos cancel_at) {
 }
 
 DialogServices& ParameterDialog::services() {
-    if (ctx_.services) return *ctx_.services;
+    if (ctx_->services) return *ctx_->services;
     if (!own_services_) own_services_ = std::make_unique<DialogServices>();
     return *own_services_;
 }

@@ -37,6 +37,11 @@ public:
                     std::optional<Pos> at, FrameStyle style = {});
     ~ParameterDialog() override;
 
+    // Fills every control from record current_index of the context.
+    virtual void fill() = 0;
+    // The same window used again, for another record or another context.
+    void reopen(DialogContext& ctx);
+
     // The close box and Escape count as Cancel.
     void reject() override;
 
@@ -44,6 +49,8 @@ protected:
     virtual void on_ok() = 0;
     virtual void on_cancel() { QDialog::reject(); }
 
+    // Pictures on the background, taken again at every opening.
+    void clear_pictures();
     void add_picture(const QImage& picture, Pos at);
     // A label whose text starts at `at`; when `room` is given the font is
     // made smaller until the text fits in that many pixels.
@@ -54,7 +61,7 @@ protected:
     void inform(const QString& text);
     DialogServices& services();
 
-    DialogContext& ctx_;
+    DialogContext* ctx_;
 
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -85,7 +85,6 @@ void LampPicker::mouseReleaseEvent(QMouseEvent* event) {
 LampDialog::LampDialog(DialogContext& ctx)
     : ParameterDialog(ctx, "TForm10", "电灯参数设置", {194, 265}, std::nullopt),
       lamp_pictures_(LampPictures::from_resources()) {
-    add_picture(lamp_pictures_.picture(1), {84 + 3, 4 + 1});
     const QFont font = song_font();
     const struct {
         const char* label;
@@ -118,7 +117,9 @@ LampDialog::LampDialog(DialogContext& ctx)
 }
 
 void LampDialog::fill() {
-    const TwoObjRecord& lamp = ctx_.circuit.two_obj[ctx_.current_index];
+    clear_pictures();
+    add_picture(lamp_pictures_.picture(1), {84 + 3, 4 + 1});
+    const TwoObjRecord& lamp = ctx_->circuit.two_obj[ctx_->current_index];
     boxes_[0]->setText(QString::fromStdString(lamp_rated_voltage_text(lamp)));
     boxes_[1]->setText(QString::fromStdString(format_real15(lamp.param2)));
     boxes_[2]->setText(QString::fromStdString(format_real15(lamp.param1)));
@@ -142,7 +143,7 @@ void LampDialog::on_ok() {
         boxes_[refusal->box]->setFocus();
         return;
     }
-    store_lamp(ctx_.circuit.two_obj[ctx_.current_index], entries, level_);
+    store_lamp(ctx_->circuit.two_obj[ctx_->current_index], entries, level_);
     accept();
 }
 

@@ -28,7 +28,7 @@ class LampDialog : public ParameterDialog {
     Q_OBJECT
 public:
     explicit LampDialog(DialogContext& ctx);
-    void fill();
+    void fill() override;
     int working_level() const { return level_; }
     LampPicker& picker() { return *picker_; }
 

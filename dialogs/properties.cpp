@@ -45,4 +45,34 @@ bool open_properties_dialog(int kind, DialogContext& ctx) {
     return true;
 }
 
+PropertiesDialogs::PropertiesDialogs() = default;
+
+PropertiesDialogs::~PropertiesDialogs() {
+    // A window whose parent went first is gone already.
+    for (auto& [kind, dialog] : dialogs_) delete dialog.data();
+}
+
+QDialog* PropertiesDialogs::prepare(int kind, DialogContext& ctx) {
+    QPointer<QDialog>& dialog = dialogs_[kind];
+    if (dialog) {
+        static_cast<ParameterDialog*>(dialog.data())->reopen(ctx);
+        return dialog;
+    }
+    dialog = make_properties_dialog(kind, ctx).release();
+    return dialog;
+}
+
+bool PropertiesDialogs::open(int kind, DialogContext& ctx) {
+    QDialog* dialog = prepare(kind, ctx);
+    if (!dialog) return false;
+    dialog->exec();
+    return true;
+}
+
+QDialog* PropertiesDialogs::show(int kind, DialogContext& ctx) {
+    QDialog* dialog = prepare(kind, ctx);
+    if (dialog) dialog->show();
+    return dialog;
+}
+
 }  // namespace ampelora

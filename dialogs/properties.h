@@ -2,9 +2,12 @@
 // The Properties command's way into the parameter dialogs: one modal dialog
 // per adjustable kind, editing record `current_index` of the kind's table.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QPointer>
 
 class QDialog;
 class QString;
@@ -48,5 +51,27 @@ bool open_properties_dialog(int kind, DialogContext& ctx);
 // The dialog of a kind, filled from the record and not yet shown; null for
 // kinds without one. The context must outlive the dialog.
 std::unique_ptr<QDialog> make_properties_dialog(int kind, DialogContext& ctx);
+
+// The dialogs made once and used again, as the program keeps its windows.
+// Every opening fills the controls from the record; what stays is only what
+// the controls keep by themselves (the galvanometer list keeps its selection
+// when the factor matches no item).
+class PropertiesDialogs {
+public:
+    PropertiesDialogs();
+    ~PropertiesDialogs();
+    PropertiesDialogs(const PropertiesDialogs&) = delete;
+    PropertiesDialogs& operator=(const PropertiesDialogs&) = delete;
+
+    // As open_properties_dialog, with the kind's window made at its first use.
+    bool open(int kind, DialogContext& ctx);
+    // The kind's window filled for ctx and shown without running it; null
+    // for kinds without one.
+    QDialog* show(int kind, DialogContext& ctx);
+
+private:
+    QDialog* prepare(int kind, DialogContext& ctx);
+    std::map<int, QPointer<QDialog>> dialogs_;
+};
 
 }  // namespace ampelora

@@ -15,7 +15,6 @@ namespace ampelora {
 
 RheostatDialog::RheostatDialog(DialogContext& ctx)
     : ParameterDialog(ctx, "TForm7", "滑动变阻器", {209, 200}, Pos{323, 183}, FrameStyle{.maximise = true}) {
-    add_picture(QImage(box_picture_path(BoxPicture::Rheostat)), {44, 4});
     const QFont font = song_font();
     add_label(QStringLiteral("总电阻:"), {8, 64}, font, 64 - 8);
     add_label(QStringLiteral("(欧姆)"), {160, 64}, font, 209 - 160);
@@ -38,7 +37,9 @@ RheostatDialog::RheostatDialog(DialogContext& ctx)
 }
 
 void RheostatDialog::fill() {
-    const HdbzqRecord& rheostat = ctx_.circuit.hdbzq[ctx_.current_index];
+    clear_pictures();
+    add_picture(QImage(box_picture_path(BoxPicture::Rheostat)), {44, 4});
+    const HdbzqRecord& rheostat = ctx_->circuit.hdbzq[ctx_->current_index];
     total_->setText(QString::fromStdString(format_real15(rheostat.r_total)));
     // Setting the slider on opening is not a move: nothing is stored.
     const int position = rheostat_position(rheostat.slider);
@@ -54,13 +55,13 @@ bool RheostatDialog::apply() {
         inform(QStringLiteral("'%1' 不是有效的浮点数值").arg(text));
         return false;
     }
-    apply_rheostat(ctx_.circuit.hdbzq[ctx_.current_index], *total, slider_->value());
+    apply_rheostat(ctx_->circuit.hdbzq[ctx_->current_index], *total, slider_->value());
     return true;
 }
 
 void RheostatDialog::slider_moved(int position) {
     position_->setText(QString::number(position));
-    if (apply() && ctx_.run_pass) ctx_.run_pass();
+    if (apply() && ctx_->run_pass) ctx_->run_pass();
 }
 
 void RheostatDialog::on_ok() {
@@ -68,8 +69,8 @@ void RheostatDialog::on_ok() {
 }
 
 void RheostatDialog::on_cancel() {
-    Circuit& c = ctx_.circuit;
-    if (c.hdbzq[ctx_.current_index].used == 0) c.compact_hdbzq();
+    Circuit& c = ctx_->circuit;
+    if (c.hdbzq[ctx_->current_index].used == 0) c.compact_hdbzq();
     QDialog::reject();
 }
 

@@ -12,7 +12,7 @@ class RheostatDialog : public ParameterDialog {
     Q_OBJECT
 public:
     explicit RheostatDialog(DialogContext& ctx);
-    void fill();
+    void fill() override;
 
 protected:
     void on_ok() override;

@@ -31,7 +31,6 @@ SimpleDialog::SimpleDialog(const SimpleDialogDescriptor& d, DialogContext& ctx)
 
 void SimpleDialog::build() {
     const QFont font = song_font();
-    for (const Pos& at : d_.picture_at) add_picture(ctx_.pictures.slot(d_.picture_slot), at);
 
     if (d_.fixed_text) {
         const QString text = QString::fromUtf8(d_.fixed_text->text);
@@ -95,9 +94,11 @@ void SimpleDialog::build() {
 }
 
 void SimpleDialog::fill() {
-    const std::vector<std::string> texts = opening_entries(d_, ctx_.circuit, ctx_.current_index);
+    clear_pictures();
+    for (const Pos& at : d_.picture_at) add_picture(ctx_->pictures.slot(d_.picture_slot), at);
+    const std::vector<std::string> texts = opening_entries(d_, ctx_->circuit, ctx_->current_index);
     for (std::size_t i = 0; i < edits_.size(); ++i) edits_[i]->setText(QString::fromStdString(texts[i]));
-    const TwoObjRecord& e = ctx_.circuit.two_obj[ctx_.current_index];
+    const TwoObjRecord& e = ctx_->circuit.two_obj[ctx_->current_index];
     if (show_label_) show_label_->setChecked(e.show_label == 1);
     if (list_) {
         // No match keeps whatever the list showed before.
@@ -126,8 +127,8 @@ void SimpleDialog::on_ok() {
         else box->setFocus();
         return;
     }
-    Circuit& c = ctx_.circuit;
-    const int index = ctx_.current_index;
+    Circuit& c = ctx_->circuit;
+    const int index = ctx_->current_index;
     store_entries(d_, texts, c, index);
     TwoObjRecord& e = c.two_obj[index];
     if (show_label_) e.show_label = show_label_->isChecked() ? 1 : 0;

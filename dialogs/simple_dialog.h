@@ -17,8 +17,7 @@ class SimpleDialog : public ParameterDialog {
 public:
     SimpleDialog(const SimpleDialogDescriptor& d, DialogContext& ctx);
 
-    // Fills every control from record current_index.
-    void fill();
+    void fill() override;
 
 protected:
     void on_ok() override;

@@ -21,7 +21,6 @@ constexpr Pos kResultAt{176, 156};
 
 WireDialog::WireDialog(DialogContext& ctx)
     : ParameterDialog(ctx, "TForm11", "电阻丝", {kClientWidth, 230}, Pos{368, 188}) {
-    add_picture(ctx.pictures.slot(3), {76, 8});
     const QFont font = song_font();
     const struct {
         const char* label;
@@ -69,7 +68,9 @@ WireDialog::WireDialog(DialogContext& ctx)
 }
 
 void WireDialog::fill() {
-    const TwoObjRecord& wire = ctx_.circuit.two_obj[ctx_.current_index];
+    clear_pictures();
+    add_picture(ctx_->pictures.slot(3), {76, 8});
+    const TwoObjRecord& wire = ctx_->circuit.two_obj[ctx_->current_index];
     const double values[3] = {wire.param2, wire.param3, wire.param4};
     for (int i = 0; i < 3; ++i) boxes_[i]->setText(QString::fromStdString(format_real15(values[i])));
     calculate(nullptr);
@@ -98,7 +99,7 @@ bool WireDialog::calculate(WireEntries* entries) {
 void WireDialog::on_ok() {
     WireEntries entries;
     if (!calculate(&entries)) return;
-    TwoObjRecord& wire = ctx_.circuit.two_obj[ctx_.current_index];
+    TwoObjRecord& wire = ctx_->circuit.two_obj[ctx_->current_index];
     wire.param2 = entries.resistivity;
     wire.param3 = entries.length;
     wire.param4 = entries.cross_section;

@@ -14,7 +14,7 @@ class WireDialog : public ParameterDialog {
 public:
     explicit WireDialog(DialogContext& ctx);
     // Fills the boxes and calculates once, as the dialog opens.
-    void fill();
+    void fill() override;
 
 protected:
     void on_ok() override;
