@@ -13,8 +13,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@echo "The main window comes with a later release; showing the report of an example experiment."
-	$(BUILD)/ampelora-report $(BUILD)/examples/电池和小灯泡.ele
+	cd $(BUILD)/run && ../ampelora
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
