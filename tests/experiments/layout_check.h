@@ -1,0 +1,23 @@
+#pragma once
+// Blackboard tidiness of a circuit on the canvas: pictures inside the
+// canvas and apart, wires of right-angled segments that cross no picture
+// (except the last stretch into their own terminal), and wires that
+// neither cross, touch nor run along one another.
+#include <string>
+#include <vector>
+
+#include "model/tables.h"
+
+namespace ampelora {
+
+inline constexpr int kCanvasWidth = 1200;
+inline constexpr int kCanvasHeight = 800;
+// How far a wire may run over its own element's picture to reach a terminal.
+inline constexpr int kTerminalApproach = 18;
+// Parallel wires closer than this look like one.
+inline constexpr int kWireSpacing = 8;
+
+// One text per fault; empty when the circuit is tidy.
+std::vector<std::string> layout_faults(const Circuit& c);
+
+}  // namespace ampelora
