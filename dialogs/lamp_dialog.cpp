@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QToolButton>
 #include <array>
@@ -80,6 +82,12 @@ void LampPicker::mouseReleaseEvent(QMouseEvent* event) {
             return;
         }
     }
+}
+
+void LampPicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 LampDialog::LampDialog(DialogContext& ctx)

@@ -10,6 +10,7 @@
 #include "model/number_text.h"
 #include "model/tables.h"
 #include "picture_resources.h"
+#include "render/see_through.h"
 
 namespace ampelora {
 
@@ -38,7 +39,7 @@ RheostatDialog::RheostatDialog(DialogContext& ctx)
 
 void RheostatDialog::fill() {
     clear_pictures();
-    add_picture(QImage(box_picture_path(BoxPicture::Rheostat)), {44, 4});
+    add_picture(see_through(QImage(box_picture_path(BoxPicture::Rheostat))), {44, 4});
     const HdbzqRecord& rheostat = ctx_->circuit.hdbzq[ctx_->current_index];
     total_->setText(QString::fromStdString(format_real15(rheostat.r_total)));
     // Setting the slider on opening is not a move: nothing is stored.

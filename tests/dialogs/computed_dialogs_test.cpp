@@ -2,6 +2,7 @@
 // passes seen in a meter, the picker, the calculation on opening.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -132,6 +133,8 @@ TEST(Lamp, LevelComesFromTheLampAndThePicker) {
     dialog = static_cast<LampDialog*>(h.open(6, a));
     LampPicker& picker = dialog->picker();
     picker.show();
+    QDir().mkpath(AMPELORA_SHOTS_DIR);
+    EXPECT_TRUE(picker.grab().save(AMPELORA_SHOTS_DIR "/TForm20.png"));
     QTest::mouseRelease(&picker, Qt::LeftButton, {}, LampPicker::picture_box(5).center());
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(dialog->working_level(), 5);

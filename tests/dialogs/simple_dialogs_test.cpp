@@ -2,7 +2,9 @@
 // opening, what they refuse with which message and focus, what they store.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -216,6 +218,10 @@ TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
     auto* list = h.find<QComboBox>("sensitivity");
     ASSERT_EQ(list->count(), 6);
     EXPECT_EQ(list->currentText(), "×1");
+    list->showPopup();
+    QDir().mkpath(AMPELORA_SHOTS_DIR);
+    EXPECT_TRUE(list->view()->window()->grab().save(AMPELORA_SHOTS_DIR "/TForm13-list.png"));
+    list->hidePopup();
     list->setCurrentIndex(5);
     h.press_ok();
     EXPECT_EQ(h.circuit.two_obj[i].param2, 1000);
