@@ -12,37 +12,43 @@ namespace {
 // its row's largest entry, which keeps the growth of the enclosures in check.
 constexpr long double kPivotThreshold = 1.0L / 16;
 
+// What the magnitude is at least: entries that may be zero weigh nothing
+// in the threshold.
 template <int L>
 long double approx_magnitude(const Ball<L>& b) {
-    return wide_lower(b.mid);
+    const long double low = wide_lower(b.mid) - b.rad;
+    return low > 0 ? low : 0;
 }
 
 }  // namespace
 
 template <int L>
-bool EnclosureSolver<L>::load(const EquationSystem& sys, const std::vector<int>* scale) {
+bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale) {
     const int n = n_;
+    const int full = sys.eq_rows;
     rows_.resize(static_cast<std::size_t>(n));
     row_max_.assign(static_cast<std::size_t>(n), 0);
-    stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
+    stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
     stamp_now_ = 0;
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         row.entries.clear();
         ++stamp_now_;
-        const double* a = sys.row(r + 1);
-        for (int k = sys.nz_row_start[r + 1]; k < sys.nz_row_start[r + 2]; ++k) {
+        const int from = reduction.rows[r];
+        const double* a = sys.row(from);
+        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
             const int c = sys.nz_cols[k];
-            if (c < 1 || c > n || stamp_[c] == stamp_now_) continue;
+            if (c < 1 || c > full || stamp_[c] == stamp_now_) continue;
             stamp_[c] = stamp_now_;
             const double v = a[c];
             if (!std::isfinite(v)) return false;
-            if (v == 0) continue;
-            row.entries.push_back({c - 1, Ball<L>::of(v)});
-            if (scale != nullptr) row.entries.back().v.mid.e += (*scale)[c - 1];
+            const int col = reduction.compact[c];
+            if (v == 0 || col < 0) continue;
+            row.entries.push_back({col, Ball<L>::of(v)});
+            if (scale != nullptr) row.entries.back().v.mid.e += (*scale)[col];
         }
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
-        const double b = sys.eq_rhs[r + 1];
+        const double b = sys.eq_rhs[from];
         if (!std::isfinite(b)) return false;
         row.rhs = Ball<L>::of(b);
         // Rows scaled by a power of two so that their largest term is near 1.
@@ -231,10 +237,19 @@ template <int L>
 typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSystem& sys,
                                                                 std::array<double, EquationSystem::kDim>& solution,
                                                                 const std::vector<int>* scale) {
-    n_ = sys.eq_rows;
+    identity_.identity(sys.eq_rows);
+    return solve(sys, identity_, solution, scale);
+}
+
+template <int L>
+typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSystem& sys, const Reduction& reduction,
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
+    n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
     holds_zero_ = false;
-    if (!load(sys, scale)) return Outcome::kNotFinite;
+    if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
+    if (!load(sys, reduction, scale)) return Outcome::kNotFinite;
     if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
     if (scale != nullptr) {
         for (int c = 0; c < n_; ++c) {
@@ -245,7 +260,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     have_x_ = true;
     bool settled = true;
     for (int c = 0; c < n_; ++c) {
-        if (ball_rounded(x_[c], rounded_[c + 1])) continue;
+        if (ball_rounded(x_[c], rounded_[c])) continue;
         settled = false;
         if (!(wide_lower(x_[c].mid) > x_[c].rad)) {
             holds_zero_ = true;
@@ -253,7 +268,8 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
         }
     }
     if (!settled) return Outcome::kUndecided;
-    std::copy_n(rounded_.begin() + 1, n_, solution.begin() + 1);
+    for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];
+    for (int c : reduction.zero_cols) solution[c] = 0.0;
     return Outcome::kSolved;
 }
 

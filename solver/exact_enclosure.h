@@ -9,6 +9,7 @@
 #include "solver/equations.h"
 #include "solver/exact_buckets.h"
 #include "solver/exact_wide.h"
+#include "solver/exact_zero_flows.h"
 
 namespace ampelora {
 
@@ -24,6 +25,9 @@ public:
     // balances the pivot choice when the unknowns' sizes are known roughly.
     Outcome solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution,
                   const std::vector<int>* scale = nullptr);
+    // The same on the reduced system; the zero unknowns are written as 0.
+    Outcome solve(const EquationSystem& sys, const Reduction& reduction,
+                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr);
 
     // After a solve that got through its elimination: the binary exponent of
     // each unknown's midpoint (0 for a zero), 0-based.
@@ -46,7 +50,7 @@ private:
         int col;
     };
 
-    bool load(const EquationSystem& sys, const std::vector<int>* scale);
+    bool load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale);
     bool choose_pivot(Pivot& pivot);
     bool acceptable(const Row& row, const Entry& e) const;
     const Entry* find(const Row& row, int col) const;
@@ -69,6 +73,7 @@ private:
     bool have_x_ = false;
     bool holds_zero_ = false;
     std::array<double, EquationSystem::kDim> rounded_{};
+    Reduction identity_;
 };
 
 extern template class EnclosureSolver<2>;

@@ -54,12 +54,13 @@ void RationalSolver::release_rows() {
 // Reads the system into integer rows: every row and every column is scaled
 // by a power of two so that all coefficients become integers, as small as a
 // few rounds of balancing make them.
-bool RationalSolver::load(const EquationSystem& sys) {
+bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction) {
     const int n = n_;
+    const int full = sys.eq_rows;
     raw_.clear();
     raw_start_.assign(static_cast<std::size_t>(n) + 1, 0);
     raw_rhs_.assign(static_cast<std::size_t>(n), Dyadic{-1, 0, 0});
-    stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
+    stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
     stamp_now_ = 0;
     auto to_dyadic = [](int col, double v) {
         int e = 0;
@@ -71,18 +72,19 @@ bool RationalSolver::load(const EquationSystem& sys) {
     for (int r = 0; r < n; ++r) {
         raw_start_[r] = static_cast<int>(raw_.size());
         ++stamp_now_;
-        const double* a = sys.row(r + 1);
-        for (int k = sys.nz_row_start[r + 1]; k < sys.nz_row_start[r + 2]; ++k) {
+        const int from = reduction.rows[r];
+        const double* a = sys.row(from);
+        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
             const int c = sys.nz_cols[k];
-            if (c < 1 || c > n || stamp_[c] == stamp_now_) continue;
+            if (c < 1 || c > full || stamp_[c] == stamp_now_) continue;
             stamp_[c] = stamp_now_;
             const double v = a[c];
             if (!std::isfinite(v)) return false;
-            if (v != 0) raw_.push_back(to_dyadic(c - 1, v));
+            if (v != 0 && reduction.compact[c] >= 0) raw_.push_back(to_dyadic(reduction.compact[c], v));
         }
         std::sort(raw_.begin() + raw_start_[r], raw_.end(),
                   [](const Dyadic& x, const Dyadic& y) { return x.col < y.col; });
-        const double b = sys.eq_rhs[r + 1];
+        const double b = sys.eq_rhs[from];
         if (!std::isfinite(b)) return false;
         if (b != 0) raw_rhs_[r] = to_dyadic(0, b);
     }
@@ -354,9 +356,15 @@ void RationalSolver::back_substitute() {
 }
 
 bool RationalSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
-    n_ = sys.eq_rows;
-    if (n_ <= 0) return true;
-    if (!load(sys)) return false;
+    identity_.identity(sys.eq_rows);
+    return solve(sys, identity_, solution);
+}
+
+bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction,
+                           std::array<double, EquationSystem::kDim>& solution) {
+    n_ = static_cast<int>(reduction.cols.size());
+    if (static_cast<int>(reduction.rows.size()) != n_) return false;
+    if (!load(sys, reduction)) return false;
     if (!eliminate()) return false;
     back_substitute();
     for (int c = 0; c < n_; ++c) {
@@ -365,8 +373,9 @@ bool RationalSolver::solve(const EquationSystem& sys, std::array<double, Equatio
         const int shift = col_shift_[c];
         if (shift > 0) mpz_mul_2exp(p, p, static_cast<mp_bitcnt_t>(shift));
         if (shift < 0) mpz_mul_2exp(q, q, static_cast<mp_bitcnt_t>(-shift));
-        solution[c + 1] = rounder_.nearest_double(p, q);
+        solution[reduction.cols[c]] = rounder_.nearest_double(p, q);
     }
+    for (int c : reduction.zero_cols) solution[c] = 0.0;
     return true;
 }
 

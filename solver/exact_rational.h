@@ -11,6 +11,7 @@
 #include "solver/equations.h"
 #include "solver/exact_buckets.h"
 #include "solver/exact_rounding.h"
+#include "solver/exact_zero_flows.h"
 
 namespace ampelora {
 
@@ -27,6 +28,9 @@ public:
     // coefficient that is not finite (only a damaged file can give that),
     // returns false and leaves solution untouched.
     bool solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    // The same on the reduced system; the zero unknowns are written as 0.
+    bool solve(const EquationSystem& sys, const Reduction& reduction,
+               std::array<double, EquationSystem::kDim>& solution);
 
 private:
     struct Entry {
@@ -48,7 +52,7 @@ private:
         int exponent;
     };
 
-    bool load(const EquationSystem& sys);
+    bool load(const EquationSystem& sys, const Reduction& reduction);
     void release_rows();
     mpz_ptr value(int slot) { return &values_[static_cast<std::size_t>(slot)]; }
     int new_slot();
@@ -79,6 +83,7 @@ private:
     std::vector<int> solved_num_, solved_den_;
     mpz_t g_, mp_, ma_, t_, q_;
     QuotientRounder rounder_;
+    Reduction identity_;
 };
 
 }  // namespace ampelora

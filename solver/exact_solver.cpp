@@ -4,8 +4,9 @@ namespace ampelora {
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
+    if (!zero_flows_.reduce(sys, reduction_)) return false;
     using Narrow = EnclosureSolver<2>;
-    switch (narrow_.solve(sys, solution)) {
+    switch (narrow_.solve(sys, reduction_, solution)) {
         case Narrow::Outcome::kSolved:
             return true;
         case Narrow::Outcome::kNotFinite:
@@ -18,12 +19,12 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     // terms that matter.
     bool zero_seen = false;
     if (narrow_.scales_of_result(scale_)) {
-        if (narrow_.solve(sys, solution, &scale_) == Narrow::Outcome::kSolved) return true;
-        if (wide_.solve(sys, solution, &scale_) == EnclosureSolver<8>::Outcome::kSolved) return true;
+        if (narrow_.solve(sys, reduction_, solution, &scale_) == Narrow::Outcome::kSolved) return true;
+        if (wide_.solve(sys, reduction_, solution, &scale_) == EnclosureSolver<8>::Outcome::kSolved) return true;
         zero_seen = wide_.some_enclosure_holds_zero();
     }
-    if (!zero_seen && widest_.solve(sys, solution) == EnclosureSolver<32>::Outcome::kSolved) return true;
-    return rational_.solve(sys, solution);
+    if (!zero_seen && widest_.solve(sys, reduction_, solution) == EnclosureSolver<32>::Outcome::kSolved) return true;
+    return rational_.solve(sys, reduction_, solution);
 }
 
 }  // namespace ampelora

@@ -8,6 +8,7 @@
 #include "solver/equations.h"
 #include "solver/exact_enclosure.h"
 #include "solver/exact_rational.h"
+#include "solver/exact_zero_flows.h"
 
 namespace ampelora {
 
@@ -21,6 +22,10 @@ public:
     bool solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
 
 private:
+    // Unknowns the balance rows force to zero are taken out first, so that
+    // every solve below sees only the rest.
+    ZeroFlowFinder zero_flows_;
+    Reduction reduction_;
     // Enclosures first, from cheap to dear; they settle ordinary circuits.
     // The rational elimination decides the rest: exact zeros, ties, values
     // at the ends of the double range, and singular systems.

@@ -1,0 +1,55 @@
+#pragma once
+// Unknowns that balance rows force to exactly zero. Rows whose coefficients
+// are all +-1 with a zero right-hand side behave like current balances: a
+// column in exactly two of them with opposite signs joins them. A group of
+// such rows adds up to the columns that leave it; when only one column
+// leaves it, once, that unknown is exactly zero (a bridge to a part with no
+// other way out, or the one current left at a balance that was replaced),
+// and one row of the group says nothing more once it is gone. Repeated
+// until nothing changes.
+#include <vector>
+
+#include "solver/equations.h"
+
+namespace ampelora {
+
+// The system with the unknowns known to be zero and as many spare rows
+// taken out: still square, nonsingular exactly when the whole one is, and
+// with the same values for the unknowns it keeps. Indices are 1-based, as
+// in the system.
+struct Reduction {
+    std::vector<int> rows;       // kept rows
+    std::vector<int> cols;       // kept columns, in order
+    std::vector<int> compact;    // column -> its place in cols, or -1
+    std::vector<int> zero_cols;  // columns known to be zero
+    void identity(int n);
+};
+
+class ZeroFlowFinder {
+public:
+    // False when the balance rows alone show the system singular (a group of
+    // them that adds up to nothing).
+    bool reduce(const EquationSystem& sys, Reduction& out);
+
+private:
+    struct Edge {
+        int to;
+        int col;
+    };
+    bool pass(const EquationSystem& sys, bool& changed);
+    void visit(int root);
+
+    int n_ = 0;
+    std::vector<char> gone_row_, gone_col_;
+    std::vector<char> flow_row_, zero_now_;
+    std::vector<int> open_count_, open_col_;
+    std::vector<int> first_row_, second_row_, first_sign_, col_seen_;
+    std::vector<int> stamp_;
+    std::vector<std::vector<Edge>> adjacent_;
+    std::vector<int> disc_, low_, parent_edge_, parent_, subtree_open_;
+    std::vector<int> stack_, next_edge_;
+    int component_open_row_ = 0;
+    int time_ = 0;
+};
+
+}  // namespace ampelora
