@@ -4,8 +4,11 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -60,6 +63,123 @@ Bits range(int n) {
 bool is_finite(double v) { return std::fabs(v) <= DBL_MAX; }
 bool is_negative_zero(double v) { return v == 0.0 && std::signbit(v); }
 
+// The kernels over a block row: r[k] -= f * p[k] for lo <= k < hi (both
+// multiples of 4), refreshing the nonzero bits of that range and returning
+// the largest magnitude there; and the largest magnitude of a whole row.
+// Products and differences are rounded one by one on every path, exactly
+// as the scalar loop rounds them.
+struct BlockKernels {
+    double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
+    double (*largest)(const double* r, int n);
+};
+
+[[maybe_unused]] double subtract_plain(double* r, const double* p, double f, int lo, int hi, Bits& nz) {
+    double mx = 0.0;
+    for (int k = lo; k < hi; ++k) {
+        r[k] -= f * p[k];
+        put_bit(nz, k, r[k] != 0.0);
+        const double m = std::fabs(r[k]);
+        if (m > mx) mx = m;
+    }
+    return mx;
+}
+
+[[maybe_unused]] double largest_plain(const double* r, int n) {
+    double mx = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double m = std::fabs(r[k]);
+        if (m > mx) mx = m;
+    }
+    return mx;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define AMPELORA_HAS_AVX2_PATH 1
+__attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p, double f, int lo, int hi,
+                                                     Bits& nz) {
+    const __m256d vf = _mm256_set1_pd(f);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d mx = zero;
+    for (int k = lo; k < hi;) {
+        const int word_end = std::min(hi, (k | 63) + 1);
+        std::uint64_t bits = 0;
+        std::uint64_t span = 0;
+        for (; k < word_end; k += 4) {
+            const __m256d v = _mm256_sub_pd(_mm256_loadu_pd(r + k), _mm256_mul_pd(vf, _mm256_loadu_pd(p + k)));
+            _mm256_storeu_pd(r + k, v);
+            bits |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(v, zero, _CMP_NEQ_UQ))) << (k & 63);
+            span |= std::uint64_t{15} << (k & 63);
+            mx = _mm256_max_pd(mx, _mm256_and_pd(v, abs_mask));
+        }
+        std::uint64_t& w = nz[(k - 1) >> 6];
+        w = (w & ~span) | bits;
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, mx);
+    double best = 0.0;
+    for (double v : lanes) best = v > best ? v : best;
+    return best;
+}
+
+__attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d mx = _mm256_setzero_pd();
+    for (int k = 0; k < n; k += 4) mx = _mm256_max_pd(mx, _mm256_and_pd(_mm256_loadu_pd(r + k), abs_mask));
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, mx);
+    double best = 0.0;
+    for (double v : lanes) best = v > best ? v : best;
+    return best;
+}
+#endif
+
+#if defined(__SSE2__)
+double subtract_sse2(double* r, const double* p, double f, int lo, int hi, Bits& nz) {
+    const __m128d vf = _mm_set1_pd(f);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d abs_mask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m128d mx = zero;
+    for (int k = lo; k < hi;) {
+        const int word_end = std::min(hi, (k | 63) + 1);
+        std::uint64_t bits = 0;
+        std::uint64_t span = 0;
+        for (; k < word_end; k += 2) {
+            const __m128d v = _mm_sub_pd(_mm_loadu_pd(r + k), _mm_mul_pd(vf, _mm_loadu_pd(p + k)));
+            _mm_storeu_pd(r + k, v);
+            bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpneq_pd(v, zero))) << (k & 63);
+            span |= std::uint64_t{3} << (k & 63);
+            mx = _mm_max_pd(mx, _mm_and_pd(v, abs_mask));
+        }
+        std::uint64_t& w = nz[(k - 1) >> 6];
+        w = (w & ~span) | bits;
+    }
+    const double hi_lane = _mm_cvtsd_f64(_mm_unpackhi_pd(mx, mx));
+    const double lo_lane = _mm_cvtsd_f64(mx);
+    return hi_lane > lo_lane ? hi_lane : lo_lane;
+}
+
+double largest_sse2(const double* r, int n) {
+    const __m128d abs_mask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m128d mx = _mm_setzero_pd();
+    for (int k = 0; k < n; k += 2) mx = _mm_max_pd(mx, _mm_and_pd(_mm_loadu_pd(r + k), abs_mask));
+    const double hi_lane = _mm_cvtsd_f64(_mm_unpackhi_pd(mx, mx));
+    const double lo_lane = _mm_cvtsd_f64(mx);
+    return hi_lane > lo_lane ? hi_lane : lo_lane;
+}
+#endif
+
+BlockKernels pick_kernels() {
+#if defined(AMPELORA_HAS_AVX2_PATH)
+    if (__builtin_cpu_supports("avx2")) return {subtract_avx2, largest_avx2};
+#endif
+#if defined(__SSE2__)
+    return {subtract_sse2, largest_sse2};
+#else
+    return {subtract_plain, largest_plain};
+#endif
+}
+
 }  // namespace
 
 Eliminator::Eliminator()
@@ -73,6 +193,8 @@ Eliminator::Eliminator()
       row_max_(kDim),
       row_arg_(kDim),
       used_(kDim),
+      tree_key_(kTreeLeaves),
+      tree_win_(2 * kTreeLeaves),
       pivot_cols_(kDim),
       pivot_vals_(kDim),
       block_(static_cast<std::size_t>(kDim) * (kDim + 1)),
@@ -80,7 +202,11 @@ Eliminator::Eliminator()
       block_index_(kDim),
       block_nonzero_(kDim),
       block_negative_(kDim),
-      block_col_rows_(kDim) {}
+      block_col_rows_(kDim) {
+    const BlockKernels kernels = pick_kernels();
+    subtract_range_ = kernels.subtract;
+    largest_ = kernels.largest;
+}
 
 void Eliminator::solve(EquationSystem& sys) {
     rows_ = std::clamp(sys.eq_rows, 0, kDim - 1);
@@ -96,6 +222,7 @@ void Eliminator::solve(EquationSystem& sys) {
 
     int step = 0;
     bool finite = load(sys);
+    build_pivot_tree();
     while (finite) {
         const int pr = next_pivot_row();
         if (pr == 0) break;
@@ -136,7 +263,7 @@ bool Eliminator::load(EquationSystem& sys) {
         double best = 0.0;
         int arg = 0;
         double* vj = values(j);
-        for (int l = 1; l <= cols_used_; ++l) {
+        const auto take = [&](int l) {
             const double v = r[l];
             if (v != 0.0) {
                 r[l] = 0.0;
@@ -156,11 +283,21 @@ bool Eliminator::load(EquationSystem& sys) {
                 set_bit(neg, l);
                 r[l] = 0.0;
             }
+        };
+        // Most entries are +0, all bits clear: skip them four at a time.
+        int l = 1;
+        for (; l + 4 <= cols_used_ + 1; l += 4) {
+            std::uint64_t w[4];
+            std::memcpy(w, r + l, sizeof w);
+            if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;
+            for (int k = 0; k < 4; ++k) take(l + k);
         }
+        for (; l <= cols_used_; ++l) take(l);
         len_[j] = len;
         row_max_[j] = best;
         row_arg_[j] = arg;
         used_[j] = 0;
+        tree_key_[j] = best;
         if (any_bit(neg, words_)) set_bit(rows_with_negative_, j);
         note_rhs(sys, j);
     }
@@ -176,16 +313,32 @@ double Eliminator::value(int r, int c) const {
     return test_bit(negative_[r], c) ? -0.0 : 0.0;
 }
 
-int Eliminator::next_pivot_row() const {
-    double best = 0.0;
-    int pr = 0;
-    for (int j = 1; j <= rows_; ++j) {
-        if (!used_[j] && row_max_[j] >= best) {
-            best = row_max_[j];
-            pr = j;
-        }
+// A tournament over the rows: each node holds the row of larger maximum of
+// its two halves, the higher row on equal maxima, as the row-major search
+// with >= would pick. Used rows and rows outside the system take part with -1.
+void Eliminator::build_pivot_tree() {
+    tree_key_[0] = -1.0;
+    for (int j = rows_ + 1; j < kTreeLeaves; ++j) tree_key_[j] = -1.0;
+    for (int j = 0; j < kTreeLeaves; ++j) tree_win_[kTreeLeaves + j] = static_cast<std::int16_t>(j);
+    for (int node = kTreeLeaves - 1; node >= 1; --node) {
+        const int a = tree_win_[2 * node];
+        const int b = tree_win_[2 * node + 1];
+        tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);
     }
-    return best == 0.0 ? 0 : pr;
+}
+
+void Eliminator::set_tree_key(int j, double key) {
+    tree_key_[j] = key;
+    for (int node = (kTreeLeaves + j) >> 1; node >= 1; node >>= 1) {
+        const int a = tree_win_[2 * node];
+        const int b = tree_win_[2 * node + 1];
+        tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);
+    }
+}
+
+int Eliminator::next_pivot_row() const {
+    const int pr = tree_win_[1];
+    return tree_key_[pr] > 0.0 ? pr : 0;
 }
 
 void Eliminator::normalize_pivot_row(EquationSystem& sys, int pr, double pv) {
@@ -234,6 +387,7 @@ void Eliminator::normalize_pivot_row(EquationSystem& sys, int pr, double pv) {
 
 bool Eliminator::eliminate(EquationSystem& sys, int pr) {
     used_[pr] = 1;
+    set_tree_key(pr, -1.0);
     pivot_row_ = pr;
     pivot_col_ = row_arg_[pr];
     set_bit(pivot_cols_done_, pivot_col_);
@@ -358,6 +512,7 @@ bool Eliminator::update_row(int j, double f) {
         } else if (best > row_max_[j] || (best == row_max_[j] && arg > old_arg)) {
             row_max_[j] = best;
             row_arg_[j] = arg;
+            set_tree_key(j, best);
         }
     }
     return finite;
@@ -377,6 +532,7 @@ void Eliminator::rescan_max(int j) {
     }
     row_max_[j] = best;
     row_arg_[j] = arg;
+    set_tree_key(j, best);
 }
 
 void Eliminator::write_back(EquationSystem& sys) const {
@@ -448,45 +604,6 @@ void Eliminator::finish_dense(EquationSystem& sys, int step) {
 
 // ---- The dense block ----
 
-namespace {
-
-// r[k] -= f * p[k] for k < n (n even); returns the largest magnitude of
-// the results and sets their nonzero entries in nz.
-double subtract_multiple(double* r, const double* p, double f, int n, Bits& nz) {
-    nz.fill(0);
-#if defined(__SSE2__)
-    const __m128d vf = _mm_set1_pd(f);
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d abs_mask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    __m128d mx = zero;
-    for (int base = 0; base < n; base += 64) {
-        const int end = std::min(n, base + 64);
-        std::uint64_t word = 0;
-        for (int k = base; k < end; k += 2) {
-            const __m128d v = _mm_sub_pd(_mm_loadu_pd(r + k), _mm_mul_pd(vf, _mm_loadu_pd(p + k)));
-            _mm_storeu_pd(r + k, v);
-            word |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmpneq_pd(v, zero))) << (k - base);
-            mx = _mm_max_pd(mx, _mm_and_pd(v, abs_mask));
-        }
-        nz[base >> 6] = word;
-    }
-    const double hi = _mm_cvtsd_f64(_mm_unpackhi_pd(mx, mx));
-    const double lo = _mm_cvtsd_f64(mx);
-    return hi > lo ? hi : lo;
-#else
-    double mx = 0.0;
-    for (int k = 0; k < n; ++k) {
-        r[k] -= f * p[k];
-        if (r[k] != 0.0) set_bit(nz, k);
-        const double m = std::fabs(r[k]);
-        if (m > mx) mx = m;
-    }
-    return mx;
-#endif
-}
-
-}  // namespace
-
 bool Eliminator::worth_a_block(int pr, int step) const {
     const int live = cols_used_ - (step - 1);
     return live >= kMinBlockColumns && len_[pr] * kBlockDensity >= live;
@@ -504,7 +621,7 @@ void Eliminator::enter_block() {
         }
     }
     for (int w = 0; w < words_; ++w) outside_[w] = col_range_[w] & pivot_cols_done_[w];
-    block_stride_ = (block_cols_ + 2) & ~1;
+    block_stride_ = (block_cols_ + 4) & ~3;
     block_words_ = block_cols_ / 64 + 1;
     for (int k = 0; k < block_cols_; ++k) block_col_rows_[k].fill(0);
     rows_with_block_negative_.fill(0);
@@ -579,6 +696,13 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     put_bit(rows_with_block_negative_, pr, any_bit(neg, block_words_));
     block_pivot_mask_ = nz;
     block_pivot_sign_ = sign;
+    // Rows are updated over the span of the pivot row's nonzeros, or entry
+    // by entry when they are few in it.
+    pivot_len_ = 0;
+    for_each_bit(nz, block_words_, [&](int k) { pivot_cols_[pivot_len_++] = static_cast<std::uint16_t>(k); });
+    block_lo_ = pivot_len_ > 0 ? pivot_cols_[0] & ~3 : 0;
+    block_hi_ = pivot_len_ > 0 ? (pivot_cols_[pivot_len_ - 1] | 3) + 1 : 0;
+    block_pivot_sparse_ = pivot_len_ * kSparseSpan < block_hi_ - block_lo_;
 
     // Outside the block the pivot row holds only zeros.
     Bits& out = negative_[pr];
@@ -593,38 +717,61 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
 
 void Eliminator::compact_block() {
     std::array<std::int16_t, kDim> moved{};
+    std::array<std::uint16_t, kDim> source{};
+    Bits dead{};
     int kept = 0;
     for (int k = 0; k < block_cols_; ++k) {
-        moved[k] = test_bit(pivot_cols_done_, block_col_[k]) ? -1 : static_cast<std::int16_t>(kept++);
+        if (test_bit(pivot_cols_done_, block_col_[k])) {
+            moved[k] = -1;
+            set_bit(dead, k);
+        } else {
+            source[kept] = static_cast<std::uint16_t>(k);
+            moved[k] = static_cast<std::int16_t>(kept++);
+        }
     }
-    const int stride = (kept + 2) & ~1;
+    const int stride = (kept + 4) & ~3;
     const int words = kept / 64 + 1;
     rows_with_block_negative_.fill(0);
     for (int j = 1; j <= rows_; ++j) {
         // Rows only move down in memory, each entry to a lower or equal place.
         const double* from = block_row(j);
         double* to = block_.data() + static_cast<std::size_t>(j) * stride;
-        Bits nz{};
-        Bits neg{};
-        for (int k = 0; k < block_cols_; ++k) {
-            const int l = block_col_[k];
-            if (moved[k] >= 0) {
-                to[moved[k]] = from[k];
-                if (test_bit(block_nonzero_[j], k)) set_bit(nz, moved[k]);
-                if (test_bit(block_negative_[j], k)) set_bit(neg, moved[k]);
-            } else if (test_bit(block_nonzero_[j], k)) {
-                // The 1 of an eliminated column joins the row's list.
-                position(j)[l] = static_cast<std::uint16_t>(len_[j]);
-                values(j)[len_[j]] = from[k];
-                list(j)[len_[j]++] = static_cast<std::uint16_t>(l);
-            } else if (test_bit(block_negative_[j], k)) {
-                set_bit(negative_[j], l);
-                set_bit(rows_with_negative_, j);
-            }
+        Bits& nz = block_nonzero_[j];
+        Bits& neg = block_negative_[j];
+        if (!any_bit(nz, block_words_) && !any_bit(neg, block_words_)) {
+            std::fill(to, to + stride, 0.0);
+            continue;
         }
-        for (int k = kept; k < stride; ++k) to[k] = 0.0;
-        block_nonzero_[j] = nz;
-        block_negative_[j] = neg;
+        Bits dead_nz{};
+        Bits dead_neg{};
+        for (int w = 0; w < block_words_; ++w) {
+            dead_nz[w] = nz[w] & dead[w];
+            dead_neg[w] = neg[w] & dead[w];
+        }
+        // The 1 of an eliminated column joins the row's list; its zeros'
+        // signs go with the other columns outside the block.
+        for_each_bit(dead_nz, block_words_, [&](int k) {
+            const int l = block_col_[k];
+            position(j)[l] = static_cast<std::uint16_t>(len_[j]);
+            values(j)[len_[j]] = from[k];
+            list(j)[len_[j]++] = static_cast<std::uint16_t>(l);
+        });
+        for_each_bit(dead_neg, block_words_, [&](int k) {
+            set_bit(negative_[j], block_col_[k]);
+            set_bit(rows_with_negative_, j);
+        });
+        Bits new_nz{};
+        Bits new_neg{};
+        for_each_bit(nz, block_words_, [&](int k) {
+            if (moved[k] >= 0) set_bit(new_nz, moved[k]);
+        });
+        for_each_bit(neg, block_words_, [&](int k) {
+            if (moved[k] >= 0) set_bit(new_neg, moved[k]);
+        });
+        for (int i = 0; i < kept; ++i) to[i] = from[source[i]];
+        for (int i = kept; i < stride; ++i) to[i] = 0.0;
+        nz = new_nz;
+        neg = new_neg;
         if (any_bit(neg, words)) set_bit(rows_with_block_negative_, j);
     }
     for (int k = 0; k < block_cols_; ++k) {
@@ -648,7 +795,14 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
     ++block_dead_;
     used_[pr] = 1;
+    set_tree_key(pr, -1.0);
     pivot_row_ = pr;
+    if (row_arg_[pr] < 0) {
+        const double* r = block_row(pr);
+        int k = block_cols_ - 1;
+        while (std::fabs(r[k]) != row_max_[pr]) --k;
+        row_arg_[pr] = block_col_[k];
+    }
     pivot_col_ = row_arg_[pr];
     set_bit(pivot_cols_done_, pivot_col_);
     const int kp = block_index_[pivot_col_];
@@ -679,10 +833,13 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
         });
     }
     // Zeros outside the block, in every row: the pivot row is zero there.
+    // With a positive pivot sign everywhere, a positive factor changes nothing.
+    const bool outside_signs = any_bit(outside_pivot_sign_, words_);
     Bits outside_rows = rows_with_negative_;
     clear_bit(outside_rows, pr);
     for_each_bit(outside_rows, row_words_, [&](int j) {
         const bool negative_factor = test_bit(hit, j) ? std::signbit(block_row(j)[kp]) : zero_factor_negative(j);
+        if (!negative_factor && !outside_signs) return;
         Bits& out = negative_[j];
         if (negative_factor) {
             for (int w = 0; w < words_; ++w) out[w] &= outside_pivot_sign_[w];
@@ -717,8 +874,22 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
 bool Eliminator::update_block_row(int j, double f) {
     double* r = block_row(j);
     const double* p = block_row(pivot_row_);
-    Bits nz;
-    const double mx = subtract_multiple(r, p, f, block_stride_, nz);
+    Bits nz = block_nonzero_[j];
+    double mx = 0.0;
+    if (block_pivot_sparse_) {
+        for (int i = 0; i < pivot_len_; ++i) {
+            const int k = pivot_cols_[i];
+            const double v = r[k] - f * p[k];
+            r[k] = v;
+            const std::uint64_t bit = std::uint64_t{1} << (k & 63);
+            nz[k >> 6] = (nz[k >> 6] & ~bit) | (v != 0.0 ? bit : 0);
+            const double m = std::fabs(v);
+            mx = m > mx ? m : mx;
+        }
+    } else {
+        mx = subtract_range_(r, p, f, block_lo_, block_hi_, nz);
+    }
+    bool finite = is_finite(mx);
 
     if (test_bit(rows_with_block_negative_, j)) {
         Bits& neg = block_negative_[j];
@@ -751,16 +922,16 @@ bool Eliminator::update_block_row(int j, double f) {
     old_nz = nz;
 
     if (!used_[j]) {
-        int arg = 0;
-        if (mx != 0.0) {
-            int k = block_cols_ - 1;
-            while (std::fabs(r[k]) != mx) --k;
-            arg = block_col_[k];
-        }
-        row_max_[j] = mx;
-        row_arg_[j] = arg;
+        // Outside the updated range nothing grew, so a maximum at least the
+        // old one is the row's; otherwise the old one may have shrunk. Where
+        // it sits is looked up only when the row becomes a pivot row.
+        const double row_mx = mx >= row_max_[j] ? mx : largest_(r, block_stride_);
+        finite = finite && is_finite(row_mx);
+        row_max_[j] = row_mx;
+        row_arg_[j] = -1;
+        set_tree_key(j, row_mx);
     }
-    return is_finite(mx);
+    return finite;
 }
 
 void Eliminator::write_back_block(EquationSystem& sys) const {

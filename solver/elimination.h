@@ -28,12 +28,17 @@ public:
     // columns still to eliminate, and that many are at least kMinBlockColumns.
     static constexpr int kBlockDensity = 8;
     static constexpr int kMinBlockColumns = 32;
+    // In the block, a pivot row with fewer than 1/kSparseSpan of its span
+    // nonzero updates the rows entry by entry.
+    static constexpr int kSparseSpan = 4;
     static constexpr int kWords = (kDim + 63) / 64;
     using Bits = std::array<std::uint64_t, kWords>;  // one bit per row or column
 
 private:
     bool load(EquationSystem& sys);
     int next_pivot_row() const;
+    void build_pivot_tree();
+    void set_tree_key(int j, double key);
     bool eliminate(EquationSystem& sys, int pivot_row);
     void normalize_pivot_row(EquationSystem& sys, int pivot_row, double pivot);
     bool update_row(int j, double f);
@@ -90,6 +95,9 @@ private:
     std::vector<double> row_max_;
     std::vector<int> row_arg_;
     std::vector<unsigned char> used_;
+    static constexpr int kTreeLeaves = 512;
+    std::vector<double> tree_key_;         // row maximum, -1 once used
+    std::vector<std::int16_t> tree_win_;   // 1..kTreeLeaves-1 nodes, then the leaves
 
     // The normalized pivot row of the current step, packed.
     std::vector<std::uint16_t> pivot_cols_;
@@ -103,6 +111,13 @@ private:
     // row by row with stride block_stride_, zeros stored as +0. Its bit sets
     // are indexed by block column; negative_ keeps the columns outside it,
     // which hold only zeros and the 1 of their own pivot row.
+    // r -= f * p over a range of a block row, and the largest magnitude of
+    // a block row, in the widest vector form this processor has.
+    double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
+    double (*largest_)(const double* r, int n) = nullptr;
+    int block_lo_ = 0;  // the pivot row's nonzeros lie in [block_lo_, block_hi_)
+    int block_hi_ = 0;
+    bool block_pivot_sparse_ = false;
     bool in_block_ = false;
     Bits pivot_cols_done_{};  // columns that have been pivot columns
     int block_cols_ = 0;
