@@ -7,9 +7,13 @@ namespace ampelora {
 
 void add_to_stamp(StrokeStamp& stamp, QPointF a, QPointF b, double radius) {
     const Clip everywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
-    for_each_capsule_pixel(everywhere, a, b, radius, [&](int x, int y, int alpha) {
+    const auto visit = [&](int x, int y, int alpha) {
         if (alpha > 0) stamp.push_back(CoveredPixel{x, y, alpha});
-    });
+    };
+    const auto run = [&](int x, int y, int count, bool vertical, int alpha) {
+        for (int k = 0; k < count; ++k) visit(vertical ? x : x + k, vertical ? y + k : y, alpha);
+    };
+    for_each_capsule_pixel(everywhere, a, b, radius, visit, run);
 }
 
 namespace {
@@ -46,7 +50,18 @@ void DirectCanvas::stroke(QPointF a, QPointF b, double radius, QRgb color) {
     const double margin = 1000 + radius;
     if (!clip_segment(a, b, clip_.left - margin, clip_.top - margin, clip_.right + margin, clip_.bottom + margin))
         return;
-    for_each_capsule_pixel(clip_, a, b, radius, [&](int x, int y, int alpha) { blend_pixel(at(x, y), color, alpha); });
+    const auto visit = [&](int x, int y, int alpha) { blend_pixel(at(x, y), color, alpha); };
+    const auto run = [&](int x, int y, int count, bool vertical, int alpha) {
+        QRgb* p = at(x, y);
+        const qsizetype step = vertical ? bpl_ / static_cast<qsizetype>(sizeof(QRgb)) : 1;
+        if (alpha == 255) {
+            const QRgb solid = color | 0xFF000000u;
+            for (int k = 0; k < count; ++k, p += step) *p = solid;
+        } else {
+            for (int k = 0; k < count; ++k, p += step) blend_pixel(p, color, alpha);
+        }
+    };
+    for_each_capsule_pixel(clip_, a, b, radius, visit, run);
 }
 
 void DirectCanvas::stamp(const StrokeStamp& stamp, int x, int y, QRgb color) {

@@ -33,9 +33,11 @@ struct Clip {
 
 // Calls visit(x, y, alpha) for the pixels of the capsule of `radius` around
 // the segment a-b (a == b: a disc), alpha 0..255 (some pixels with 0);
-// pixel (i, j) has its centre at (i + 0.5, j + 0.5).
-template <class Visit>
-void for_each_capsule_pixel(const Clip& clip, QPointF a, QPointF b, double radius, Visit visit) {
+// pixel (i, j) has its centre at (i + 0.5, j + 0.5). The straight body of
+// a level or upright stroke goes to run(x, y, count, vertical, alpha): a
+// run of pixels of one coverage from (x, y) to the right or downwards.
+template <class Visit, class Run>
+void for_each_capsule_pixel(const Clip& clip, QPointF a, QPointF b, double radius, Visit visit, Run run) {
     using stroke_detail::coverage;
     using stroke_detail::floor_int;
     // Anything that far off the canvas shows nothing.
@@ -76,8 +78,12 @@ void for_each_capsule_pixel(const Clip& clip, QPointF a, QPointF b, double radiu
                 put(m, n, coverage(std::sqrt(e * e + off * off), radius));
             };
             for (int m = m_first; m < body_first && m <= m_last; ++m) cap(m);
-            if (body)
-                for (int m = body_first; m <= body_last; ++m) put(m, n, body);
+            if (body && body_first <= body_last) {
+                if (steep)
+                    run(n, body_first, body_last - body_first + 1, true, body);
+                else
+                    run(body_first, n, body_last - body_first + 1, false, body);
+            }
             for (int m = std::max(body_last + 1, m_first); m <= m_last; ++m) cap(m);
         }
         return;
