@@ -94,18 +94,15 @@ std::optional<double> read_real_entry(std::string_view text) {
 }
 
 std::optional<int> read_whole_entry(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && text[i] == '+') ++i;
-    else if (i < text.size() && text[i] == '-' && text.size() > 1 && is_digit(text[1])) {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return value;
-    }
-    if (i == text.size() || !is_digit(text[i])) return std::nullopt;
+    const std::size_t first_digit = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (first_digit == text.size()) return std::nullopt;
+    for (std::size_t i = first_digit; i < text.size(); ++i)
+        if (!is_digit(text[i])) return std::nullopt;
+    // from_chars takes a "-" but no "+".
+    const std::string_view number = text[0] == '+' ? text.substr(1) : text;
     int value = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc()) return std::nullopt;
     return value;
 }
 

@@ -16,7 +16,6 @@ public:
     void set_angles(int start, int sweep);
     void set_colors(const QColor& fill, const QColor& outline, int outline_width = 1);
     int start_angle() const { return start_; }
-    QColor fill() const { return fill_; }
 
 signals:
     void pressed(Qt::MouseButton button);

@@ -8,6 +8,7 @@
 #include "dialogs/rheostat_dialog.h"
 #include "dialogs/simple_dialog.h"
 #include "dialogs/wire_dialog.h"
+#include "model/tables.h"
 #include "render/colors.h"
 
 namespace ampelora {
@@ -26,7 +27,18 @@ bool has_properties_dialog(int kind) {
     return simple_dialog_for_kind(kind) != nullptr || kind == 6 || kind == 12 || kind == 13 || kind == 14;
 }
 
+namespace {
+
+// The record a dialog edits must exist in its kind's table.
+bool record_exists(int kind, int index) {
+    const int capacity = kind == 81 ? kDcjdqCapacity : kind == 12 ? kHdbzqCapacity : kTwoObjCapacity;
+    return index >= 0 && index < capacity;
+}
+
+}  // namespace
+
 std::unique_ptr<QDialog> make_properties_dialog(int kind, DialogContext& ctx) {
+    if (!record_exists(kind, ctx.current_index)) return nullptr;
     switch (kind) {
         case 6: return std::make_unique<LampDialog>(ctx);
         case 12: return std::make_unique<RheostatDialog>(ctx);
@@ -53,6 +65,7 @@ PropertiesDialogs::~PropertiesDialogs() {
 }
 
 QDialog* PropertiesDialogs::prepare(int kind, DialogContext& ctx) {
+    if (!has_properties_dialog(kind) || !record_exists(kind, ctx.current_index)) return nullptr;
     QPointer<QDialog>& dialog = dialogs_[kind];
     if (dialog) {
         static_cast<ParameterDialog*>(dialog.data())->reopen(ctx);

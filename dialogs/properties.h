@@ -49,7 +49,7 @@ bool has_properties_dialog(int kind);
 bool open_properties_dialog(int kind, DialogContext& ctx);
 
 // The dialog of a kind, filled from the record and not yet shown; null for
-// kinds without one. The context must outlive the dialog.
+// kinds without one and for an index outside the kind's table. The context must outlive the dialog.
 std::unique_ptr<QDialog> make_properties_dialog(int kind, DialogContext& ctx);
 
 // The dialogs made once and used again, as the program keeps its windows.

@@ -42,6 +42,11 @@ TEST(EveryDialog, OnlyTheSixteenKindsHaveOne) {
     DialogHarness h;
     DialogContext ctx{h.circuit, 0, h.pictures, {}, nullptr, &h.services, {}};
     for (int kind : {0, -1, 4, 5, 7, 41, 51, 53, 71, 82}) EXPECT_FALSE(open_properties_dialog(kind, ctx)) << kind;
+    // No record outside the tables: a bend point's index or a stale one.
+    for (const auto& [kind, index] : {std::pair{1, -1}, {1, 200}, {81, 50}, {12, 50}}) {
+        ctx.current_index = index;
+        EXPECT_EQ(make_properties_dialog(kind, ctx), nullptr) << kind << " " << index;
+    }
 }
 
 class EachDialog : public ::testing::TestWithParam<KindDialog> {};
