@@ -1,0 +1,69 @@
+// The report tool's --png on the example with every apparatus, drawn with
+// the build's own pictures: the settled states show, and every wire ends
+// on a drawn terminal.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "files/experiment_file.h"
+#include "model/kinds.h"
+#include "model/terminals.h"
+#include "solver/pass.h"
+
+namespace ampelora {
+namespace {
+
+const std::string kExample = std::string(AMPELORA_EXAMPLES_DIR) + "/全部器材.ele";
+
+QImage report_png(const QTemporaryDir& dir) {
+    const std::string png = dir.path().toStdString() + "/canvas.png";
+    const std::string command = std::string("'") + AMPELORA_REPORT_TOOL + "' --png '" + png + "' --base '" +
+                                AMPELORA_RUN_DIR + "' '" + kExample + "' > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return QImage(QString::fromStdString(png));
+}
+
+TEST(ReportPng, TheSettledCanvasOfEveryApparatus) {
+    const QTemporaryDir dir;
+    const QImage canvas = report_png(dir);
+    ASSERT_FALSE(canvas.isNull());
+    EXPECT_GE(canvas.width(), 1200);
+    EXPECT_GE(canvas.height(), 800);
+
+    auto c = std::make_unique<Circuit>();
+    ASSERT_TRUE(load_experiment(*c, kExample).ok);
+    // Signal lamps lit in their own colours, as only a settled pass makes them.
+    int lit = 0;
+    for (int i = 0, n = first_free(c->two_obj); i < n; ++i) {
+        const TwoObjRecord& t = c->two_obj[i];
+        if (t.kind != kSignalLamp) continue;
+        const int colour = static_cast<int>(t.param3);
+        EXPECT_EQ(canvas.pixel(t.x - 2, t.y), qRgb(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
+        ++lit;
+    }
+    EXPECT_EQ(lit, 2);
+    // Each wire end sits on its terminal: the wire covers the terminal pixel.
+    for (int w = 0, n = first_free(c->dianxian); w < n; ++w) {
+        if (c->dianxian[w].state != kWireUser) continue;
+        for (int end = 1; end <= 2; ++end) {
+            const std::optional<Point> p = wire_end_position(*c, w, end);
+            ASSERT_TRUE(p.has_value());
+            const QRgb px = canvas.pixel(p->x, p->y);
+            EXPECT_LT(qRed(px), 100) << "wire " << w << " end " << end;
+        }
+    }
+}
+
+TEST(ReportPng, AMissingPictureFolderIsReported) {
+    const QTemporaryDir dir;
+    const std::string command = std::string("'") + AMPELORA_REPORT_TOOL + "' --png '" + dir.path().toStdString() +
+                                "/x.png' --base '" + dir.path().toStdString() + "' '" + kExample + "' 2> /dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace ampelora
