@@ -93,7 +93,11 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
     bar_->setObjectName(QStringLiteral("dxfOutlookBar1"));
     bar_->setCursor(Qt::PointingHandCursor);
     bar_->setFont(songti(13));
-    bar_->setStyleSheet(QStringLiteral("QToolBox::tab { color: navy; }"));
+    // The pages' scroll areas take the box's silver, which is also the
+    // see-through colour of the box's own pictures.
+    bar_->setStyleSheet(QStringLiteral("QToolBox::tab { color: navy; }"
+                                       "QToolBox QScrollArea, QToolBox QScrollArea > QWidget > QWidget"
+                                       " { background: rgb(192, 192, 192); }"));
     for (const char* group : kGroups) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromUtf8(group));

@@ -82,7 +82,9 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
 
     bench_->circuit().current_file_name.clear();
     bench_->circuit().reset_tables();
-    if (const auto error = bench_->load_picture_set()) show_message(*error);
+    const auto error = bench_->load_picture_set();
+    pictures_loaded_ = !error;
+    if (error) show_message(*error);
     about_ = new TForm5(base_dir_, this);
 }
 

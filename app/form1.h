@@ -38,6 +38,8 @@ public:
     void A2Click();
     // Start-up step 4: the component box and the warning window, hidden.
     void create_windows();
+    // False when a picture of the set could not be read at creation.
+    bool pictures_loaded() const { return pictures_loaded_; }
 
     void run(Command command);
     void choose_tool(int kind);
@@ -104,6 +106,7 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;
     int swatch_color_;
+    bool pictures_loaded_ = false;
     QColor last_dialog_color_ = Qt::black;
 };
 

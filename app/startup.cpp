@@ -53,7 +53,8 @@ void prepare_application(QApplication& app) {
 int run_laboratory(QApplication& app) {
     prepare_application(app);
     TForm1 form(QDir::currentPath().toStdString());
-    form.A2Click();
+    // A picture that could not be read has been reported; no about box then.
+    if (form.pictures_loaded()) form.A2Click();
     form.create_windows();
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());

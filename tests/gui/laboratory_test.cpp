@@ -23,6 +23,7 @@
 #include "form1.h"
 #include "model/kinds.h"
 #include "model/terminals.h"
+#include "qt_sound.h"
 #include "startup.h"
 #include "warning_window.h"
 
@@ -408,6 +409,17 @@ private slots:
         form->bench().Timer1Timer();
         QVERIFY(form->warning_window()->isVisible());
         QVERIFY(!form->warning_window()->text().isEmpty());
+    }
+
+    // No audio device here: playing, replaying and stopping stay silent and
+    // return; a missing file is no error either.
+    void soundWithoutDeviceOrFile() {
+        QtSound quiet(AMPELORA_RUN_DIR);
+        quiet.play("/obj/电铃.wav");
+        quiet.play("/obj/电铃.wav");
+        quiet.play("/obj/没有这个文件.wav");
+        quiet.stop_all();
+        QVERIFY(QFile::exists(QStringLiteral(AMPELORA_RUN_DIR "/obj/电铃.wav")));
     }
 
     void quitAndCloseEndWithStatusOne() {
