@@ -148,6 +148,48 @@ TEST_F(Editing, HundredthBendPointAbandonsTheWire) {
     EXPECT_EQ(user_wires(), 0);
 }
 
+// With 498 wire records in use no wire starts: every left press shows the
+// message and goes on to grab and placement.
+TEST_F(Editing, WireTableNearlyFull) {
+    const TwoObjRecord& r = c().two_obj[place(kResistor, 300, 300)];
+    for (int i = 0; i < 498; ++i) {
+        c().dianxian[i].state = kWireInternal;
+        c().dianxian[i].end_a_id = c().dianxian[i].end_b_id = 100000 + i;
+    }
+    c().current_tool = kLamp;
+    click(t1(r).x, t1(r).y);
+    EXPECT_FALSE(editor.wire_in_progress());
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], "实验室中的导线已经用完了。");
+    EXPECT_EQ(view().selected_kind, kResistor);  // the press grabbed the resistor
+    click(700, 700);
+    EXPECT_EQ(shell.messages.size(), 2u);
+    EXPECT_EQ(first_free(c().two_obj), 2);
+}
+
+// Overlapping boxes: two_obj comes first, then the multi-terminal tables.
+TEST_F(Editing, OverlapGrabsInTableOrder) {
+    c().current_tool = kVoltmeter;
+    click(300, 300);
+    place(kResistor, 600, 600);
+    c().two_obj[0].x = 330;
+    c().two_obj[0].y = 330;
+    click(320, 325);
+    EXPECT_EQ(view().selected_kind, kResistor);
+    click(290, 280);
+    EXPECT_EQ(view().selected_kind, kVoltmeter);
+    // The voltmeter's box: (359, 353) inside, (360, 300) and (300, 354) not.
+    const struct {
+        Point at;
+        bool inside;
+    } edges[] = {{{359, 353}, true}, {{360, 300}, false}, {{300, 354}, false}};
+    c().two_obj[0].x = 900;
+    for (const auto& e : edges) {
+        click(e.at.x, e.at.y);
+        EXPECT_EQ(view().selected_kind == kVoltmeter, e.inside) << e.at.x << "," << e.at.y;
+    }
+}
+
 struct BendCase {
     int dx;
     bool grabbed;

@@ -1,6 +1,7 @@
 // The roads a student takes, with mouse events on the real windows.
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -392,6 +393,59 @@ private slots:
         form->action("N33")->trigger();
         QVERIFY(box->isVisible());
         QVERIFY(form->action("N33")->isChecked());
+    }
+
+    // Properties opens the kind's dialog modally; whatever closes it, the
+    // pass runs afterwards.
+    void propertiesOpensTheDialogThenSolves() {
+        new_experiment();
+        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        const TwoObjRecord& r = place(kResistor, {420, 200});
+        wire(term(cell, 2), {}, term(r, 1));
+        wire(term(r, 2), {{300, 320}}, term(cell, 1));
+        click({420, 200});
+        QString title;
+        when_modal([&title](QWidget* w) {
+            title = w->windowTitle();
+            w->close();
+        });
+        form->action("N20")->trigger();
+        QCOMPARE(title, QStringLiteral("电阻元件"));
+        QCOMPARE(form->bench().simulation().resolve_pending, 0);
+        QVERIFY(std::fabs(std::fabs(r.current) - 1.5) < 1e-9);
+    }
+
+    // A colour chosen on the swatch recolours the selected wire and every
+    // wire finished later.
+    void swatchColourForWires() {
+        new_experiment();
+        const TwoObjRecord& a = place(kResistor, {200, 200});
+        const TwoObjRecord& b = place(kResistor, {500, 200});
+        wire(term(a, 2), {{350, 350}}, term(b, 1));
+        QCOMPARE(c().dianxian[0].color, 8404992);
+        click({350, 350});
+        QCOMPARE(view().wire_selected, 1);
+        when_modal([](QWidget* w) {
+            auto* dialog = qobject_cast<QColorDialog*>(w);
+            QVERIFY(dialog);
+            dialog->setCurrentColor(QColor(10, 200, 30));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QWidget* swatch = form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1"));
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        const int green = 10 | (200 << 8) | (30 << 16);
+        QCOMPARE(form->swatch_color(), green);
+        QCOMPARE(c().dianxian[0].color, green);
+        wire(term(a, 1), {}, term(b, 2));
+        QCOMPARE(c().dianxian[1].color, green);
+    }
+
+    void boxBarFollowsTheBoxHeight() {
+        new_experiment();
+        TForm8* box = form->component_box();
+        const int before = box->outlook_bar()->height();
+        box->resize(box->width(), box->height() + 50);
+        QCOMPARE(box->outlook_bar()->height(), before + 50);
     }
 
     void toolbarToggle() {
