@@ -115,6 +115,12 @@ void for_each_capsule_pixel(const Clip& clip, QPointF a, QPointF b, double radiu
         py = (steep ? mc : n_first + 0.5) - a.y();
         double along = px * ux + py * uy;
         double cross = px * uy - py * ux;
+        const double along_last = along + (n_last - n_first) * step_along;
+        if (std::min(along, along_last) >= 0 && std::max(along, along_last) <= len) {
+            // Clear of the round ends: the distance is the one across.
+            for (int n = n_first; n <= n_last; ++n, cross += step_cross) put(m, n, coverage(std::fabs(cross), radius));
+            continue;
+        }
         for (int n = n_first; n <= n_last; ++n, along += step_along, cross += step_cross) {
             const double e = std::max(0.0, std::max(-along, along - len));
             put(m, n, coverage(std::sqrt(e * e + cross * cross), radius));
