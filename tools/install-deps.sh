@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev libgmp-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation fonts-arphic-ukai
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do
