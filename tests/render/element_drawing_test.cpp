@@ -334,3 +334,30 @@ TEST(ResistorLabel, NameTwoSpacesValueAndUnitAboveThePicture) {
 
 }  // namespace
 }  // namespace ampelora::test
+
+namespace ampelora::test {
+namespace {
+
+TEST(Rheostat, OneDrawnByIndexLooksAsInTheFullRedraw) {
+    Circuit c;
+    const int first = place(c, kRheostat, 200, 200);
+    const int second = place(c, kRheostat, 500, 260);
+    c.hdbzq[first].slider = 0.2;
+    c.hdbzq[second].slider = 0.9;
+    Bench full;
+    full.draw(c, ViewState{kRheostat, 1, 0, 0, 0});
+
+    Bench single;
+    struct Silent : SoundOutput {
+        void play(const std::string&) override {}
+        void stop_all() override {}
+    } silent;
+    const ViewState view{kRheostat, 1, 0, 0, 0};
+    single.renderer->Draw_back(single.canvas_);
+    single.renderer->Draw_hdbzq_i(single.canvas_, Scene{c, view, single.resolve_pending, silent}, first);
+    single.renderer->Draw_hdbzq_i(single.canvas_, Scene{c, view, single.resolve_pending, silent}, second);
+    EXPECT_TRUE(single.canvas_ == full.canvas_);
+}
+
+}  // namespace
+}  // namespace ampelora::test
