@@ -4,7 +4,12 @@ namespace ampelora {
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
-    if (!zero_flows_.reduce(sys, reduction_)) return false;
+    if (!zero_flows_.reduce(sys, whole_)) return false;
+    if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
+    // The closed part's solution is zero; it only has to be nonsingular.
+    if (!closed_.cols.empty() && narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
+        !rational_.solve(sys, closed_, scratch_))
+        return false;
     using Narrow = EnclosureSolver<2>;
     switch (narrow_.solve(sys, reduction_, solution)) {
         case Narrow::Outcome::kSolved:

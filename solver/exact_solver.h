@@ -8,6 +8,7 @@
 #include "solver/equations.h"
 #include "solver/exact_enclosure.h"
 #include "solver/exact_rational.h"
+#include "solver/exact_zero_blocks.h"
 #include "solver/exact_zero_flows.h"
 
 namespace ampelora {
@@ -25,7 +26,9 @@ private:
     // Unknowns the balance rows force to zero are taken out first, so that
     // every solve below sees only the rest.
     ZeroFlowFinder zero_flows_;
-    Reduction reduction_;
+    ZeroBlockFinder zero_blocks_;
+    Reduction whole_, closed_, reduction_;
+    std::array<double, EquationSystem::kDim> scratch_{};
     // Enclosures first, from cheap to dear; they settle ordinary circuits.
     // The rational elimination decides the rest: exact zeros, ties, values
     // at the ends of the double range, and singular systems.
