@@ -73,7 +73,7 @@ std::span<const BoxButtonRow> box_button_rows() { return kButtons; }
 
 TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<void(int)> set_tool,
                std::function<void(bool)> checked)
-    : QWidget(main_window, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QWidget(main_window, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       set_tool_(std::move(set_tool)),
       checked_(std::move(checked)) {

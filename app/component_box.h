@@ -1,5 +1,6 @@
 #pragma once
-// TForm8: the component box, a tool window above the main window with the
+// TForm8: the component box, a tool window kept above the main window (it
+// is the main window's transient, so it does not cover other programs) with the
 // 24 kinds as picture buttons in six groups, and the "no tool" button.
 #include <QWidget>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -41,6 +42,7 @@ void map_font_families() {
 void prepare_application(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("ampelora"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/toolbar/app.svg")));
     auto* qt_texts = new QTranslator(&app);
     if (qt_texts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt_texts);
