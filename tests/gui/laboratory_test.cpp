@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -139,6 +140,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     void cleanup() { form.reset(); }
+
+    // Start-up without the event loop: the about box first, modally, then
+    // the other windows hidden and the timer at 100 ms.
+    void startUpSequence() {
+        TForm1 fresh(AMPELORA_RUN_DIR, &sound);
+        QVERIFY(fresh.pictures_loaded());
+        QString about;
+        bool picture = false;
+        when_modal([&](QWidget* w) {
+            about = w->windowTitle();
+            auto* image = w->findChild<QLabel*>(QStringLiteral("Image1"));
+            picture = image && !image->pixmap().isNull();
+            w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        fresh.A2Click();
+        QCOMPARE(about, QStringLiteral("关于Ampelora——电学"));
+        QVERIFY(picture);
+        QVERIFY(!fresh.component_box());
+        fresh.create_windows();
+        QVERIFY(fresh.component_box() && !fresh.component_box()->isVisible());
+        QVERIFY(fresh.warning_window() && !fresh.warning_window()->isVisible());
+        QVERIFY(fresh.timer().isActive());
+        QCOMPARE(fresh.timer().interval(), 100);
+    }
 
     void startUpStateAndNew() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Ampelora——电学  V1.00"));
@@ -463,6 +488,10 @@ private slots:
         form->bench().Timer1Timer();
         QVERIFY(form->warning_window()->isVisible());
         QVERIFY(!form->warning_window()->text().isEmpty());
+        // A click on the picture closes it.
+        QWidget* picture = form->warning_window()->findChild<QLabel*>(QStringLiteral("Image1"));
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QVERIFY(!form->warning_window()->isVisible());
     }
 
     // No audio device here: playing, replaying and stopping stay silent and
