@@ -26,7 +26,7 @@ std::unique_ptr<EquationSystem> formed(Shape shape, bool large) {
         case kMesh: form_tableau(large ? mesh(8, 8, rng) : mesh(4, 4, rng), *sys); break;
         case kCircuitSeries: build_series_loop(*c, large ? 123 : 24); form_circuit_system(*c, *sys); break;
         case kCircuitBank: build_parallel_bank(*c, large ? 98 : 19); form_circuit_system(*c, *sys); break;
-        case kCircuitMesh: build_resistor_mesh(*c, large ? 8 : 4, large ? 8 : 4); form_circuit_system(*c, *sys); break;
+        case kCircuitMesh: build_resistor_mesh(*c, large ? 7 : 4, large ? 9 : 4); form_circuit_system(*c, *sys); break;
     }
     return sys;
 }

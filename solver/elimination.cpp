@@ -699,7 +699,10 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     // Rows are updated over the span of the pivot row's nonzeros, or entry
     // by entry when they are few in it.
     pivot_len_ = 0;
-    for_each_bit(nz, block_words_, [&](int k) { pivot_cols_[pivot_len_++] = static_cast<std::uint16_t>(k); });
+    for_each_bit(nz, block_words_, [&](int k) {
+        pivot_vals_[pivot_len_] = p[k];
+        pivot_cols_[pivot_len_++] = static_cast<std::uint16_t>(k);
+    });
     block_lo_ = pivot_len_ > 0 ? pivot_cols_[0] & ~3 : 0;
     block_hi_ = pivot_len_ > 0 ? (pivot_cols_[pivot_len_ - 1] | 3) + 1 : 0;
     block_pivot_sparse_ = pivot_len_ * kSparseSpan < block_hi_ - block_lo_;
@@ -877,14 +880,23 @@ bool Eliminator::update_block_row(int j, double f) {
     Bits nz = block_nonzero_[j];
     double mx = 0.0;
     if (block_pivot_sparse_) {
-        for (int i = 0; i < pivot_len_; ++i) {
-            const int k = pivot_cols_[i];
-            const double v = r[k] - f * p[k];
-            r[k] = v;
-            const std::uint64_t bit = std::uint64_t{1} << (k & 63);
-            nz[k >> 6] = (nz[k >> 6] & ~bit) | (v != 0.0 ? bit : 0);
-            const double m = std::fabs(v);
-            mx = m > mx ? m : mx;
+        // Entry by entry, a word of nonzero bits at a time.
+        const std::uint16_t* cols = pivot_cols_.data();
+        const double* vals = pivot_vals_.data();
+        const int len = pivot_len_;
+        for (int i = 0; i < len;) {
+            const int w = cols[i] >> 6;
+            const int word_end = (w + 1) << 6;
+            std::uint64_t set = 0;
+            for (; i < len && cols[i] < word_end; ++i) {
+                const int k = cols[i];
+                const double v = r[k] - f * vals[i];
+                r[k] = v;
+                set |= static_cast<std::uint64_t>(v != 0.0) << (k & 63);
+                const double m = std::fabs(v);
+                mx = m > mx ? m : mx;
+            }
+            nz[w] = (nz[w] & ~block_pivot_mask_[w]) | set;
         }
     } else {
         mx = subtract_range_(r, p, f, block_lo_, block_hi_, nz);
