@@ -55,6 +55,15 @@ void PenCanvas::wide_stroke(QPointF a, QPointF b) {
         return;
     }
     painter_.setRenderHint(QPainter::Antialiasing, true);
+    if (a == b) {
+        // QPainter leaves a zero-length line out.
+        const double r = pen_width_ / 2.0;
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(bgr_color(pen_color_));
+        painter_.drawEllipse(a, r, r);
+        painter_.setBrush(Qt::NoBrush);
+        return;
+    }
     painter_.setPen(wide_pen());
     painter_.drawLine(a, b);
 }

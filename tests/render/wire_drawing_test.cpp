@@ -264,3 +264,21 @@ TEST(WireDrawing, WiresReachingFarOffTheCanvasShowWhatLiesOnIt) {
 
 }  // namespace
 }  // namespace ampelora::test
+
+namespace ampelora::test {
+namespace {
+
+TEST(WireDrawing, OtherCanvasFormatsGetTheSameWires) {
+    BentWire s;
+    s.c.dianxian[s.wire].current = 0.3;
+    BlankBench b;
+    b.canvas = QImage(1200, 800, QImage::Format_RGB888);
+    b.draw(s.c, arrows_on());
+    EXPECT_EQ(b.canvas.pixel(200, 99), kWireColor);
+    EXPECT_EQ(b.canvas.pixel(299, 250), kWireColor);
+    EXPECT_EQ(b.canvas.pixel(300, 100), kOlivePixel);
+    for (const auto& [x, y] : BentWire::inside_heads()) EXPECT_FALSE(b.white_around(x, y, 0)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace ampelora::test
