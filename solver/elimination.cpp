@@ -197,7 +197,7 @@ Eliminator::Eliminator()
       tree_win_(2 * kTreeLeaves),
       pivot_cols_(kDim),
       pivot_vals_(kDim),
-      block_(static_cast<std::size_t>(kDim) * (kDim + 1)),
+      block_(static_cast<std::size_t>(kDim) * (kDim + 4)),
       block_col_(kDim),
       block_index_(kDim),
       block_nonzero_(kDim),

@@ -253,6 +253,13 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
         random_dense_system(rng, n, seed % 4 != 0, *sys);
         cmp.expect_same(*sys, "dense seed " + std::to_string(seed));
     }
+    // Fewer or more columns than rows, which the pass never forms.
+    for (int seed = 0; seed < 40; ++seed) {
+        std::mt19937_64 rng(seed);
+        random_dense_system(rng, 20 + seed, seed % 3 == 0, *sys);
+        sys->eq_cols += seed % 9 - 4;
+        cmp.expect_same(*sys, "rows and columns differ, seed " + std::to_string(seed));
+    }
     for (std::uint32_t seed = 0; seed < 60; ++seed) {
         auto c = std::make_unique<Circuit>();
         build_random_circuit(*c, seed, seed % 20 == 0 ? 400 : 80);
@@ -270,6 +277,9 @@ TEST(Elimination, LargeShapesMatchDense) {
     cmp.expect_same(*sys, "mesh");
     form_tableau(parallel_bank(60, rng), *sys);
     cmp.expect_same(*sys, "parallel bank");
+    // The largest system the storage holds, dense from the first step.
+    random_dense_system(rng, EquationSystem::kDim - 1, false, *sys);
+    cmp.expect_same(*sys, "500 x 500");
 }
 
 }  // namespace
