@@ -66,6 +66,12 @@ public:
         j_ = report(path);
         EXPECT_TRUE(j_["settled"]) << e_.name;
         EXPECT_FALSE(j_["too_complex"]) << e_.name;
+        // No needle is ever driven backwards or past the end of its scale.
+        for (const char* table : {"abiao", "vbiao"})
+            for (const Json& m : j_[table]) {
+                EXPECT_GT(m["angle"].get<double>(), 30.0) << e_.name << " " << table;
+                EXPECT_LT(m["angle"].get<double>(), 143.665) << e_.name << " " << table;
+            }
         return j_;
     }
 
@@ -76,6 +82,13 @@ public:
         return j_["two_obj"][0];
     }
     double current(std::string_view name) const { return element(name)["current"].get<double>(); }
+    double voltage(std::string_view name) const {
+        return std::abs(element(name)["v_term2"].get<double>() - element(name)["v_term1"].get<double>());
+    }
+    double angle(std::string_view name) const { return element(name)["angle"].get<double>(); }
+    bool ringing(std::string_view name) const { return element(name)["ringing"].get<bool>(); }
+    bool signal_lit(std::string_view name) const { return element(name)["lit"].get<bool>(); }
+    bool pulled_in(int relay) const { return j_["dcjdq"][relay]["pulled_in"] == 1; }
     int lamp_picture(std::string_view name) const { return element(name)["picture"].get<int>(); }
     bool lit(std::string_view name) const { return lamp_picture(name) >= 2 && lamp_picture(name) <= 10; }
     std::string reading(std::string_view name) const { return element(name)["reading"].get<std::string>(); }
@@ -86,12 +99,6 @@ public:
     // What a pointer meter shows in its unit, on whichever range it is wired.
     double amps(std::string_view name) const { return pointer(c_->abiao, "abiao", name, 0.6, 3.0); }
     double volts(std::string_view name) const { return pointer(c_->vbiao, "vbiao", name, 3.0, 15.0); }
-    // Needle deflection as a fraction of the full scale.
-    double deflection(const char* table, std::string_view name) const {
-        const auto& t = *(std::string(table) == "abiao" ? &c_->abiao : &c_->vbiao);
-        return (143.664 - j_[table][index_of(t, name)]["angle"].get<double>()) / 107.328;
-    }
-
 private:
     template <class Table>
     int index_of(const Table& t, std::string_view name) const {
@@ -158,6 +165,8 @@ struct Lesson {
     std::function<void(Lab&)> check;
 };
 
+bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
 const Lesson kLessons[] = {
     {1, "closing the switch lights the lamp",
      [](Lab& lab) {
@@ -166,6 +175,202 @@ const Lesson kLessons[] = {
          lab.close("S");
          lab.run();
          EXPECT_EQ(lab.lamp_picture("L"), 8);
+     }},
+    {2, "one switch lights both lamps with one current",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L1") && lab.lit("L2"));
+         EXPECT_TRUE(near(lab.current("L1"), lab.current("L2")));
+     }},
+    {3, "each branch switch works its own lamp, the main switch both",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.close("S1");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L1"));
+         EXPECT_FALSE(lab.lit("L2"));
+         lab.close("S2");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L1") && lab.lit("L2"));
+         lab.open("S");
+         lab.run();
+         EXPECT_FALSE(lab.lit("L1") || lab.lit("L2"));
+     }},
+    {4, "the current is the same everywhere in a series circuit",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_NEAR(lab.amps("A1"), 0.25, 1e-6);
+         // A needle reads a volt-sized potential difference of 1e-8: a few
+         // parts in 1e7 are the rounding of the potentials.
+         EXPECT_NEAR(lab.amps("A2"), lab.amps("A1"), 1e-6);
+         EXPECT_NEAR(lab.amps("A3"), lab.amps("A1"), 1e-6);
+     }},
+    {5, "the part voltages add up to the whole and divide as the resistances",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_NEAR(lab.volts("V"), 3, 1e-6);
+         EXPECT_NEAR(lab.volts("V1") + lab.volts("V2"), lab.volts("V"), 1e-6);
+         EXPECT_NEAR(lab.volts("V2") / lab.volts("V1"), 2, 1e-6);
+     }},
+    {6, "the main current is the sum of the branch currents",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_NEAR(lab.amps("A1"), 0.25, 1e-6);
+         EXPECT_NEAR(lab.amps("A"), lab.amps("A1") + lab.amps("A2"), 1e-6);
+     }},
+    {7, "U / I stays the resistance wherever the slider stands",
+     [](Lab& lab) {
+         lab.close("S");
+         double last = 0;
+         for (double slider : {0.5, 0.2, 0.0}) {
+             lab.set_slider("RP", slider);
+             lab.run();
+             EXPECT_NEAR(lab.volts("V") / lab.amps("A"), 10, 1e-6) << slider;
+             EXPECT_GT(lab.amps("A"), last) << slider;
+             last = lab.amps("A");
+         }
+     }},
+    {8, "the ammeter inside reads high, outside reads low",
+     [](Lab& lab) {
+         lab.close("S1");
+         lab.close("S2");
+         lab.run();
+         const double inside = lab.volts("V1") / lab.amps("A1");
+         const double outside = lab.volts("V2") / lab.amps("A2");
+         EXPECT_NEAR(inside, 10 + 1, 1e-6);              // Rx + RA
+         EXPECT_NEAR(outside, 10.0 * 100 / 110, 1e-6);  // Rx parallel to RV
+     }},
+    {9, "two settings of the box give the emf and the internal resistance",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         const double u1 = lab.volts("V"), i1 = lab.amps("A");
+         lab.two("R").r = 2;
+         lab.run();
+         const double u2 = lab.volts("V"), i2 = lab.amps("A");
+         const double r = (u1 - u2) / (i2 - i1);
+         EXPECT_NEAR(r, 1, 1e-6);
+         EXPECT_NEAR(u1 + i1 * r, 3, 1e-6);
+     }},
+    {10, "limiting never takes the lamp to zero, the divider goes from zero to full",
+     [](Lab& lab) {
+         lab.close("S1");
+         lab.close("S2");
+         lab.set_slider("RP1", 0);
+         lab.set_slider("RP2", 0);
+         lab.run();
+         EXPECT_NEAR(lab.voltage("L1"), 3, 1e-6);
+         EXPECT_LT(lab.voltage("L2"), 1e-9);
+         lab.set_slider("RP1", 1);
+         lab.set_slider("RP2", 1);
+         lab.run();
+         EXPECT_NEAR(lab.voltage("L1"), 3 * 12.0 / 32, 1e-6);
+         EXPECT_NEAR(lab.voltage("L2"), 3, 1e-6);
+     }},
+    {11, "the balanced bridge's galvanometer stands at zero, the other deflects",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.close("S'");
+         lab.run();
+         EXPECT_LT(std::abs(lab.current("G")), 1e-12);
+         EXPECT_NEAR(lab.angle("G"), 90, 1e-9);
+         EXPECT_GT(std::abs(lab.angle("G'") - 90), 5);
+     }},
+    {12, "resistance grows with length, falls with cross-section, depends on material",
+     [](Lab& lab) {
+         lab.run();
+         const double a = lab.reading_value("欧姆表a");
+         EXPECT_NEAR(a, 1, 1e-9);
+         EXPECT_NEAR(lab.reading_value("欧姆表b"), 2 * a, 1e-9);
+         EXPECT_NEAR(lab.reading_value("欧姆表c"), a / 2, 1e-9);
+         EXPECT_NEAR(lab.reading_value("欧姆表d"), a / 2, 1e-9);
+     }},
+    {13, "the ohmmeter reads what the box is set to",
+     [](Lab& lab) {
+         lab.run();
+         EXPECT_EQ(lab.reading("欧姆表1"), "470");
+         EXPECT_EQ(lab.reading("欧姆表2"), "100");
+         lab.two("变阻箱").r = 25;
+         lab.run();
+         EXPECT_EQ(lab.reading("欧姆表1"), "25");
+     }},
+    {14, "the fuse holds one lamp and blows when the second is switched in",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L1"));
+         EXPECT_FALSE(lab.blown("FU"));
+         lab.close("S2");
+         lab.run();
+         EXPECT_TRUE(lab.blown("FU"));
+         EXPECT_FALSE(lab.lit("L1") || lab.lit("L2"));
+     }},
+    {15, "closing the short-circuit switch raises the warning",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L"));
+         EXPECT_TRUE(lab.warnings().empty());
+         lab.close("S2");
+         lab.run();
+         ASSERT_FALSE(lab.warnings().empty());
+         EXPECT_EQ(lab.warnings().back(), "您使干电池短路了！");
+     }},
+    {16, "the diode conducts one way only",
+     [](Lab& lab) {
+         lab.close("S1");
+         lab.close("S2");
+         lab.run();
+         EXPECT_TRUE(lab.lit("L1"));
+         EXPECT_FALSE(lab.lit("L2"));
+         EXPECT_LT(std::abs(lab.current("L2")), 1e-60);
+     }},
+    {17, "the small control current switches the lamp circuit",
+     [](Lab& lab) {
+         lab.run();
+         EXPECT_FALSE(lab.pulled_in(0));
+         EXPECT_FALSE(lab.lit("L"));
+         lab.close("S");
+         lab.run();
+         EXPECT_TRUE(lab.pulled_in(0));
+         EXPECT_EQ(lab.lamp_picture("L"), 8);
+     }},
+    {18, "each switch works its own signal",
+     [](Lab& lab) {
+         lab.run();
+         EXPECT_FALSE(lab.ringing("电铃") || lab.signal_lit("信号灯"));
+         lab.close("S1");
+         lab.run();
+         EXPECT_TRUE(lab.ringing("电铃"));
+         EXPECT_FALSE(lab.signal_lit("信号灯"));
+         lab.close("S2");
+         lab.run();
+         EXPECT_TRUE(lab.signal_lit("信号灯"));
+     }},
+    {19, "either switch turns the lamp on or off",
+     [](Lab& lab) {
+         for (int p1 : {1, 2})
+             for (int p2 : {1, 2}) {
+                 lab.throw_to("S1", p1);
+                 lab.throw_to("S2", p2);
+                 lab.run();
+                 EXPECT_EQ(lab.lit("L"), p1 != p2) << p1 << " " << p2;
+             }
+     }},
+    {20, "both ranges read the same value, the small range with five times the swing",
+     [](Lab& lab) {
+         lab.close("S");
+         lab.run();
+         EXPECT_NEAR(lab.amps("A1"), 0.4, 1e-6);
+         EXPECT_NEAR(lab.amps("A2"), lab.amps("A1"), 1e-6);
+         EXPECT_NEAR(lab.reading_value("数字电流表"), lab.amps("A1"), 1e-6);
+         EXPECT_NEAR(lab.volts("V1"), 2, 1e-6);
+         EXPECT_NEAR(lab.volts("V2"), lab.volts("V1"), 1e-6);
+         EXPECT_NEAR(lab.reading_value("数字电压表"), lab.volts("V1"), 1e-6);
      }},
 };
 
