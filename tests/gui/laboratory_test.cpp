@@ -56,6 +56,7 @@ void when_modal(std::function<void(QWidget*)> answer) {
 void answer_message(QMessageBox::StandardButton button, std::function<void()> then = {}) {
     when_modal([button, then](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) w->close();  // never leave a modal window open
         QVERIFY(box);
         if (then) then();
         box->button(button)->click();
@@ -65,6 +66,7 @@ void answer_message(QMessageBox::StandardButton button, std::function<void()> th
 void answer_file_dialog(const QString& path) {
     when_modal([path](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) w->close();
         QVERIFY(dialog);
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
@@ -452,6 +454,7 @@ private slots:
         QCOMPARE(view().wire_selected, 1);
         when_modal([](QWidget* w) {
             auto* dialog = qobject_cast<QColorDialog*>(w);
+            if (!dialog) w->close();
             QVERIFY(dialog);
             dialog->setCurrentColor(QColor(10, 200, 30));
             QMetaObject::invokeMethod(dialog, "accept");
