@@ -9,6 +9,7 @@
 #include "desktop.h"
 #include "maker.h"
 #include "window_fonts.h"
+#include "window_picture.h"
 #include "window_place.h"
 
 namespace ampelora {
@@ -55,7 +56,7 @@ TForm5::TForm5(std::string base_dir, QWidget* parent) : QDialog(parent), base_di
 
 void TForm5::showEvent(QShowEvent* event) {
     centre_on_screen(*this);
-    image1_->setPixmap(QPixmap(QString::fromStdString(base_dir_ + "/show.bmp")));
+    image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "/show.bmp")));
     image1_->lower();
     QDialog::showEvent(event);
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The pictures of the about box and the warning window, read anew at each
+// opening.
+#include <QMessageBox>
+#include <QPixmap>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+namespace ampelora {
+
+// Reads a window's picture; when it cannot be read the window opens without
+// it and an error box says which file was missing, once the window is up.
+inline QPixmap window_picture(QWidget& window, const QString& file) {
+    QPixmap picture(file);
+    if (picture.isNull())
+        QTimer::singleShot(0, &window, [&window, file] {
+            auto* box = new QMessageBox(QMessageBox::Critical, window.windowTitle(),
+                                        QStringLiteral("无法读取图片文件：%1").arg(file), QMessageBox::Ok, &window);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    return picture;
+}
+
+}  // namespace ampelora
