@@ -9,7 +9,8 @@ namespace ampelora::lessons {
 void ohms_law(Bench& b) {
     const TwoTerminal pack = b.dry_cells(520, 600, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(780, 600, "S");
-    const Rheostat rh = b.rheostat(820, 300, 20, 0.5, "RP");
+    // Before the switch is closed the slider stands at the largest resistance.
+    const Rheostat rh = b.rheostat(820, 300, 20, 1, "RP");
     const PointerMeter a = b.ammeter(560, 250, "A");
     const TwoTerminal r = b.resistor(340, 330, 10, "R");
     const PointerMeter v = b.voltmeter(340, 200, "V");
@@ -77,10 +78,12 @@ void emf_and_internal_resistance(Bench& b) {
 }
 
 void rheostat_connections(Bench& b) {
+    // Each slider starts where the lamp gets least: the largest series
+    // resistance, and no share of the divider.
     // Current limiting: coil end a and bar end d in series with the lamp.
     const TwoTerminal pack1 = b.dry_cells(300, 600, 2, 0, "电池组1");
     const TwoTerminal s1 = b.switch_open(180, 600, "S1");
-    const Rheostat rp1 = b.rheostat(300, 250, 20, 0.5, "RP1");
+    const Rheostat rp1 = b.rheostat(300, 250, 20, 1, "RP1");
     const TwoTerminal l1 = b.lamp(150, 340, 3, 0.75, 0.5, "L1");
     b.route(pack1.t2).x(450).y(rp1.d.at.y).to(rp1.d);
     b.route(rp1.a).y(400).x(l1.t2.at.x).to(l1.t2);
@@ -91,7 +94,7 @@ void rheostat_connections(Bench& b) {
     // the slider's bar and coil end a.
     const TwoTerminal pack2 = b.dry_cells(900, 600, 2, 0, "电池组2");
     const TwoTerminal s2 = b.switch_open(780, 600, "S2");
-    const Rheostat rp2 = b.rheostat(900, 250, 20, 0.5, "RP2");
+    const Rheostat rp2 = b.rheostat(900, 250, 20, 0, "RP2");
     const TwoTerminal l2 = b.lamp(1000, 140, 3, 0.75, 0.5, "L2");
     b.route(pack2.t2).x(1050).y(rp2.b.at.y).to(rp2.b);
     b.route(rp2.a).y(420).x(700).y(600).to(s2.t1);
@@ -112,7 +115,7 @@ void bridge(Bench& b, int ox, double r4, const char* n) {
     const TwoTerminal g = b.place(kGalvanometer, ox + 220, 260, "G" + k);
     g.rec->param2 = 100;
     const TwoTerminal pack = b.dry_cells(ox + 220, 560, 2, 0, "电池组" + k);
-    const TwoTerminal s = b.on_line(kSpstSwitch, ox + 99, 560, "S" + k);
+    const TwoTerminal s = b.switch_open(ox + 100, 560, "S" + k);
     b.wire(r1.t2, r2.t1);
     b.wire(r3.t2, r4r.t1);
     b.route(g.t1).y(330).x(r1.t2.at.x).to(r1.t2);
@@ -139,7 +142,7 @@ void resistance_factors(Bench& b) {
     // Nichrome a, twice as long b, twice as thick c, constantan d.
     constexpr Wire kWires[] = {
         {"a", 1e-6, 1, 1e-6}, {"b", 1e-6, 2, 1e-6}, {"c", 1e-6, 1, 2e-6}, {"d", 5e-7, 1, 1e-6}};
-    int y = 90;
+    int y = 91;  // terminals on the grid line 120
     for (const Wire& w : kWires) {
         const TwoTerminal ohm = b.place(kDigitalOhmmeter, 300, y, std::string("欧姆表") + w.name);
         const TwoTerminal rw = b.on_line(kResistanceWire, 520, ohm.t1.at.y, std::string("电阻丝") + w.name);

@@ -150,6 +150,15 @@ TEST(Experiments, TidyOnTheBlackboard) {
     }
 }
 
+TEST(Experiments, OpenSettledAndQuiet) {
+    for (const Experiment& e : all_experiments()) {
+        const Json j = report(shipped_path(e));
+        EXPECT_TRUE(j["settled"]) << e.name;
+        EXPECT_FALSE(j["too_complex"]) << e.name;
+        EXPECT_TRUE(j["warnings"].empty()) << e.name;
+    }
+}
+
 TEST(Experiments, ShippedFilesAreWhatTheBenchBuilds) {
     for (const Experiment& e : all_experiments()) {
         const auto c = build_experiment(e);

@@ -160,6 +160,12 @@ std::vector<std::string> layout_faults(const Circuit& c) {
         const Box& b = all[i];
         if (b.x1 < 0 || b.y1 < 0 || b.x2 > kCanvasWidth || b.y2 > kCanvasHeight)
             faults.push_back(b.who + " lies outside the canvas");
+        if (!b.terminals.empty()) {
+            const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+            const bool row = cy % kGrid == 0 || std::any_of(b.terminals.begin(), b.terminals.end(),
+                                                            [](Point t) { return t.y % kGrid == 0; });
+            if (cx % kGrid != 0 || !row) faults.push_back(b.who + " is off the grid");
+        }
         for (std::size_t j = i + 1; j < all.size(); ++j) {
             const Box& o = all[j];
             if (b.x1 < o.x2 && o.x1 < b.x2 && b.y1 < o.y2 && o.y1 < b.y2)
