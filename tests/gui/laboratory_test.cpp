@@ -63,11 +63,12 @@ void answer_message(QMessageBox::StandardButton button, std::function<void()> th
     });
 }
 
-void answer_file_dialog(const QString& path) {
-    when_modal([path](QWidget* w) {
+void answer_file_dialog(const QString& path, std::function<void()> then = {}) {
+    when_modal([path, then](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) w->close();
         QVERIFY(dialog);
+        if (then) then();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -383,6 +384,30 @@ private slots:
         QFile again(saved.fileName());
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), bytes);
+    }
+
+    // A file that is no experiment: its message, empty tables, the commands
+    // enabled and the box shown, and still no experiment to ask about.
+    void openOfAForeignFile() {
+        QTemporaryDir dir;
+        QFile foreign(dir.filePath(QStringLiteral("foreign.ele")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("not an experiment\r\n");
+        foreign.close();
+        QString message;
+        answer_file_dialog(foreign.fileName(), [&message] {
+            when_modal([&message](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box) message = box->text();
+                w->close();
+            });
+        });
+        form->action("O2")->trigger();
+        QCOMPARE(message, QStringLiteral("这不是一个有效的实验文件！请打开其他文件。"));
+        QVERIFY(!form->documents().experiment_present());
+        QVERIFY(form->action("N14")->isEnabled());
+        QVERIFY(form->component_box()->isVisible());
+        QVERIFY(c().current_file_name.empty());
     }
 
     void cancelInTheSaveQuestionKeepsTheExperiment() {
