@@ -45,7 +45,7 @@ bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduct
             const int col = reduction.compact[c];
             if (v == 0 || col < 0) continue;
             row.entries.push_back({col, Ball<L>::of(v)});
-            if (scale != nullptr) row.entries.back().v.mid.e += (*scale)[col];
+            if (scale != nullptr) wide_scale(row.entries.back().v.mid, (*scale)[col]);
         }
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
         const double b = sys.eq_rhs[from];
@@ -56,8 +56,8 @@ bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduct
         for (const Entry& e : row.entries) largest = std::max(largest, wide_upper(e.v.mid));
         if (scale != nullptr && largest > 0) {
             const int shift = -std::ilogb(largest);
-            for (Entry& e : row.entries) e.v.mid.e += shift;
-            if (!row.rhs.mid.zero()) row.rhs.mid.e += shift;
+            for (Entry& e : row.entries) wide_scale(e.v.mid, shift);
+            wide_scale(row.rhs.mid, shift);
         }
         for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(e.v));
     }
@@ -74,8 +74,8 @@ const typename EnclosureSolver<L>::Entry* EnclosureSolver<L>::find(const Row& ro
 template <int L>
 bool EnclosureSolver<L>::acceptable(const Row& row, const Entry& e) const {
     const long double low = wide_lower(e.v.mid);
-    return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) &&
-           low >= row_max_[static_cast<std::size_t>(&row - rows_.data())] * kPivotThreshold;
+    const long double row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
+    return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
 }
 
 // Markowitz search as in the exact elimination, restricted to acceptable
@@ -253,7 +253,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
     if (scale != nullptr) {
         for (int c = 0; c < n_; ++c) {
-            if (!x_[c].mid.zero()) x_[c].mid.e += (*scale)[c];
+            wide_scale(x_[c].mid, (*scale)[c]);
             x_[c].rad = std::scalbn(x_[c].rad, (*scale)[c]);
         }
     }
@@ -273,6 +273,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     return Outcome::kSolved;
 }
 
+template class EnclosureSolver<0>;
 template class EnclosureSolver<2>;
 template class EnclosureSolver<8>;
 template class EnclosureSolver<32>;

@@ -76,6 +76,7 @@ private:
     Reduction identity_;
 };
 
+extern template class EnclosureSolver<0>;
 extern template class EnclosureSolver<2>;
 extern template class EnclosureSolver<8>;
 extern template class EnclosureSolver<32>;

@@ -10,24 +10,31 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!closed_.cols.empty() && narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
         !rational_.solve(sys, closed_, scratch_))
         return false;
-    using Narrow = EnclosureSolver<2>;
+    using Outcome2 = EnclosureSolver<2>::Outcome;
     switch (narrow_.solve(sys, reduction_, solution)) {
-        case Narrow::Outcome::kSolved:
+        case Outcome2::kSolved:
             return true;
-        case Narrow::Outcome::kNotFinite:
+        case Outcome2::kNotFinite:
             return false;
-        case Narrow::Outcome::kUndecided:
+        case Outcome2::kUndecided:
             break;
     }
-    // Unknowns of very different sizes: solve again for unknowns scaled to
-    // about 1 by the first attempt, which lets the pivot choice see the
-    // terms that matter.
+    // Unknowns of very different sizes: solve again for the unknowns scaled
+    // to about 1, which lets the pivot choice see the terms that matter. The
+    // sizes come from the first attempt, or from a quick approximate
+    // elimination when that one stalled.
+    bool scaled = narrow_.scales_of_result(scale_);
+    if (!scaled) {
+        approximate_.solve(sys, reduction_, scratch_);
+        scaled = approximate_.scales_of_result(scale_);
+    }
     bool zero_seen = false;
-    if (narrow_.scales_of_result(scale_)) {
-        if (narrow_.solve(sys, reduction_, solution, &scale_) == Narrow::Outcome::kSolved) return true;
+    if (scaled) {
+        if (narrow_.solve(sys, reduction_, solution, &scale_) == Outcome2::kSolved) return true;
         if (wide_.solve(sys, reduction_, solution, &scale_) == EnclosureSolver<8>::Outcome::kSolved) return true;
         zero_seen = wide_.some_enclosure_holds_zero();
     }
+    // More precision cannot settle an exact zero; the rational elimination can.
     if (!zero_seen && widest_.solve(sys, reduction_, solution) == EnclosureSolver<32>::Outcome::kSolved) return true;
     return rational_.solve(sys, reduction_, solution);
 }

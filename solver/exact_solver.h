@@ -32,6 +32,7 @@ private:
     // Enclosures first, from cheap to dear; they settle ordinary circuits.
     // The rational elimination decides the rest: exact zeros, ties, values
     // at the ends of the double range, and singular systems.
+    EnclosureSolver<0> approximate_;
     EnclosureSolver<2> narrow_;
     EnclosureSolver<8> wide_;
     EnclosureSolver<32> widest_;

@@ -59,6 +59,12 @@ struct Wide {
     }
 };
 
+// Multiplies by 2^k, exactly.
+template <int L>
+void wide_scale(Wide<L>& w, std::int64_t k) {
+    if (!w.zero()) w.e += k;
+}
+
 namespace wide_detail {
 
 constexpr long double pow2(int k) {
@@ -296,5 +302,32 @@ bool ball_rounded(const Ball<L>& b, double& out) {
     out = b.mid.neg ? -y : y;
     return true;
 }
+
+// L = 0: a plain long double with no radius kept, for a quick approximate
+// elimination whose result only serves to choose the scales of a later one.
+// It never settles a rounding.
+template <>
+struct Wide<0> {
+    long double v = 0;
+    bool zero() const { return v == 0; }
+    Wide negated() const { return {-v}; }
+    Wide magnitude() const { return {std::fabs(v)}; }
+    static Wide of(long double x) { return {x}; }
+};
+
+inline void wide_scale(Wide<0>& w, std::int64_t k) {
+    w.v = std::scalbn(w.v, static_cast<int>(std::clamp<std::int64_t>(k, -20000, 20000)));
+}
+inline long double wide_lower(const Wide<0>& w) { return std::fabs(w.v); }
+inline long double wide_upper(const Wide<0>& w) { return std::fabs(w.v); }
+inline long double wide_approx(const Wide<0>& w) { return w.v; }
+inline Ball<0> ball_mul(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v * b.mid.v}, 0}; }
+inline Ball<0> ball_sub(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v - b.mid.v}, 0}; }
+inline bool ball_quotient(const Ball<0>& a, const Ball<0>& p, Ball<0>& q) {
+    if (p.mid.v == 0) return false;
+    q = {{a.mid.v / p.mid.v}, 0};
+    return std::isfinite(q.mid.v);
+}
+inline bool ball_rounded(const Ball<0>&, double&) { return false; }
 
 }  // namespace ampelora
