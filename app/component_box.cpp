@@ -1,6 +1,7 @@
 #include "component_box.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QToolBox>
@@ -53,9 +54,16 @@ constexpr BoxButtonRow kButtons[] = {
 };
 // clang-format on
 
+// Opaque buttons show their picture on its own white ground.
 QPixmap button_picture(const BoxButtonRow& row, const PictureSet& pictures) {
-    if (row.slot > 0) return QPixmap::fromImage(pictures.slot(row.slot));
-    return QPixmap(box_picture_path(static_cast<BoxPicture>(row.own_picture)));
+    QPixmap picture = row.slot > 0 ? QPixmap::fromImage(pictures.slot(row.slot))
+                                   : QPixmap(box_picture_path(static_cast<BoxPicture>(row.own_picture)));
+    if (!row.opaque || picture.isNull()) return picture;
+    QPixmap ground(picture.size());
+    ground.fill(Qt::white);
+    QPainter p(&ground);
+    p.drawPixmap(0, 0, picture);
+    return ground;
 }
 
 QToolButton* flat_button(QWidget* parent, const QPixmap& picture) {
@@ -110,7 +118,6 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
             b->setObjectName(QString::fromUtf8(row.name));
             b->setGeometry(row.x, row.y, row.w, row.h);
             if (*row.hint) b->setToolTip(QString::fromUtf8(row.hint));
-            if (row.opaque) b->setStyleSheet(QStringLiteral("QToolButton { background: white; }"));
             const int index = static_cast<int>(&row - kButtons);
             connect(b, &QToolButton::clicked, this, [this, index] { choose(index); });
             buttons_.push_back(b);
