@@ -31,7 +31,6 @@ Route::Route(Bench& bench, Pin from) : bench_(bench), from_(from), at_(from.at) 
 
 void Route::add(Point p) {
     if (p.x == at_.x && p.y == at_.y) return;
-    if (p.x != at_.x && p.y != at_.y) throw std::logic_error("route step is not along an axis");
     const bool vertical = p.x == at_.x;
     // A step that goes on in the same direction replaces the previous bend.
     if (!bends_.empty() && vertical == last_vertical_) bends_.back() = p;
@@ -55,7 +54,7 @@ void Route::to(Pin end) {
         if (last_vertical_) x(end.at.x);
         else y(end.at.y);
     }
-    // The last bend in line with the end is kept only where it turns.
+    // A last bend that lies on the straight run into the end is no bend.
     if (!bends_.empty()) {
         const bool vertical = end.at.x == at_.x;
         if (vertical == last_vertical_) bends_.pop_back();

@@ -2,6 +2,7 @@
 // lesson claims, read from the report tool as the canvas would show it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -61,9 +62,11 @@ public:
 
     // Saves the bench as it stands and reports it.
     Json run() {
-        const std::string path = testing::TempDir() + "lab.ele";
+        // One file per process: CTest runs the lessons side by side.
+        const std::string path = testing::TempDir() + "lab" + std::to_string(getpid()) + ".ele";
         EXPECT_FALSE(save_experiment(*c_, path).has_value());
         j_ = report(path);
+        std::filesystem::remove(path);
         EXPECT_TRUE(j_["settled"]) << e_.name;
         EXPECT_FALSE(j_["too_complex"]) << e_.name;
         // No needle is ever driven backwards or past the end of its scale.
