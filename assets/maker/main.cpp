@@ -1,7 +1,7 @@
 // Writes the program's run-time pictures and sounds, or the pictures that
 // are compiled into it, or contact sheets to look at them.
 //   ampelora-picture-maker run <dir>          the program's working directory
-//   ampelora-picture-maker resources <dir>    lamp/*.png, box/*.png, toolbar/*.png
+//   ampelora-picture-maker resources <dir>    lamp/*.png, box/*.png
 //   ampelora-picture-maker sheet <png> [zoom] pages <name>-1.png, <name>-2.png, ...
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 #include "drawings.h"
 #include "sheet.h"
 #include "sounds.h"
-#include "toolbar.h"
 
 namespace {
 
@@ -55,8 +54,6 @@ bool write_resources(const QString& dir) {
     bool ok = true;
     for (int k = 1; k <= 11; ++k) ok &= save_image(lamp_picture(k), dir + QString("/lamp/%1.png").arg(k), "PNG");
     for (const NamedImage& b : box_pictures()) ok &= save_image(b.image, dir + "/box/" + b.name + ".png", "PNG");
-    for (const NamedImage& t : toolbar_pictures())
-        ok &= save_image(t.image, dir + "/toolbar/" + t.name + ".png", "PNG");
     return ok;
 }
 

@@ -11,7 +11,6 @@
 #include "drawings.h"
 #include "kit.h"
 #include "model/kinds.h"
-#include "toolbar.h"
 
 namespace ampelora::art {
 
@@ -127,12 +126,6 @@ std::vector<QImage> contact_sheet(int zoom) {
     }
     for (int k = 1; k <= 11; ++k) tiles.push_back({QStringLiteral("lamp %1").arg(k), lamp_picture(k), zoom});
     for (const NamedImage& b : box_pictures()) tiles.push_back({QStringLiteral("box ") + b.name, b.image, zoom});
-    for (const NamedImage& t : toolbar_pictures()) {
-        QImage on_grey(t.image.size(), QImage::Format_RGB32);
-        on_grey.fill(QColor(212, 208, 200));
-        QPainter(&on_grey).drawImage(0, 0, t.image);
-        tiles.push_back({t.name, on_grey, zoom});
-    }
     tiles.push_back({QStringLiteral("Formbzx.obj"), resistance_box_panel(), 1});
     tiles.push_back({QStringLiteral("show.bmp"), about_picture(), 1});
     tiles.push_back({QStringLiteral("warning.bmp"), warning_picture(), 1});

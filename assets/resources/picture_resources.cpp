@@ -13,10 +13,4 @@ QString box_picture_path(BoxPicture picture) {
     return QStringLiteral(":/box/%1.png").arg(QLatin1String(names[static_cast<int>(picture)]));
 }
 
-QString toolbar_picture_path(ToolbarPicture picture) {
-    static const char* const names[] = {"new",  "open", "save", "repair", "delete",          "component_box",
-                                        "calculator", "web", "mail", "help", "current_direction", "icon"};
-    return QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(names[static_cast<int>(picture)]));
-}
-
 }  // namespace ampelora

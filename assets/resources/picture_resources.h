@@ -1,7 +1,6 @@
 #pragma once
 // Resource paths of the pictures compiled into the program: the lamp's
-// eleven brightness pictures, the component box's own pictures and the
-// toolbar's pictures.
+// eleven brightness pictures and the component box's own pictures.
 #include <QString>
 
 namespace ampelora {
@@ -14,22 +13,5 @@ enum class BoxPicture { Rheostat, Ammeter, Voltmeter, Galvanometer, Lamp, NoTool
 // ":/box/<name>.png"
 QString box_picture_path(BoxPicture picture);
 
-// The toolbar's 32 x 32 pictures with alpha, and the program's icon.
-enum class ToolbarPicture {
-    New,
-    Open,
-    Save,
-    Repair,
-    Delete,
-    ComponentBox,
-    Calculator,
-    Web,
-    Mail,
-    Help,
-    CurrentDirection,
-    ProgramIcon,
-};
-// ":/toolbar/<name>.png"
-QString toolbar_picture_path(ToolbarPicture picture);
 
 }  // namespace ampelora

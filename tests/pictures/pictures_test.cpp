@@ -293,21 +293,6 @@ TEST(ComponentBoxPictures, HaveTheirButtonSizesAndBlendIntoTheSilverBox) {
     }
 }
 
-TEST(ToolbarPictures, AreSquareWithSeeThroughCorners) {
-    for (const char* name : {"new", "open", "save", "repair", "delete", "component_box", "calculator", "web",
-                             "mail", "help", "current_direction", "icon"}) {
-        SCOPED_TRACE(name);
-        const QImage img(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(name)));
-        ASSERT_EQ(img.size(), QSize(32, 32));
-        ASSERT_TRUE(img.hasAlphaChannel());
-        int shown = 0;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) shown += qAlpha(img.pixel(x, y)) >= 128;
-        EXPECT_GT(shown, 32 * 32 / 16) << "a picture, not a speck";
-        EXPECT_EQ(qAlpha(img.pixel(0, 31)), 0) << "drawn on nothing, so the button shows round it";
-    }
-}
-
 struct Wave {
     int rate = 0, channels = 0, bits = 0;
     std::vector<double> samples;  // -1 .. 1
