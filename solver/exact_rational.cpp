@@ -256,6 +256,8 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
     if (!unit) mpz_mul(rhs, rhs, mp_);
     mpz_submul(rhs, value(p.rhs), ma_);
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
+    // Work done, in limbs written: the measure of the budget.
+    for (const Entry& e : t.entries) work_ += static_cast<long>(mpz_size(value(e.slot)));
 }
 
 void RationalSolver::remove_pivot(const Pivot& pivot) {
@@ -302,6 +304,10 @@ bool RationalSolver::eliminate() {
         }
         remove_pivot(pivot);
         for (int r : targets_) update_row(r, pivot);
+        if (budget_ > 0 && work_ > budget_) {
+            gave_up_ = true;
+            return false;
+        }
     }
     return true;
 }
@@ -336,6 +342,7 @@ void RationalSolver::back_substitute() {
             mpz_divexact(q_, q, g_);
             mpz_mul(q_, q_, value(e.slot));
             mpz_submul(p, q_, xn);
+            work_ += static_cast<long>(mpz_size(p));
             mpz_mul(q, q, t_);
         }
         mpz_mul(q, q, diag);
@@ -360,8 +367,19 @@ bool RationalSolver::solve(const EquationSystem& sys, std::array<double, Equatio
     return solve(sys, identity_, solution);
 }
 
+RationalSolver::Outcome RationalSolver::solve_within(const EquationSystem& sys, const Reduction& reduction,
+                                                   std::array<double, EquationSystem::kDim>& solution, long budget) {
+    budget_ = budget;
+    const bool solved = solve(sys, reduction, solution);
+    budget_ = 0;
+    if (solved) return Outcome::kSolved;
+    return gave_up_ ? Outcome::kGaveUp : Outcome::kSingular;
+}
+
 bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction,
                            std::array<double, EquationSystem::kDim>& solution) {
+    work_ = 0;
+    gave_up_ = false;
     n_ = static_cast<int>(reduction.cols.size());
     if (static_cast<int>(reduction.rows.size()) != n_) return false;
     if (!load(sys, reduction)) return false;

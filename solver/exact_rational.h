@@ -32,6 +32,14 @@ public:
     bool solve(const EquationSystem& sys, const Reduction& reduction,
                std::array<double, EquationSystem::kDim>& solution);
 
+    // The same, giving up once the elimination has written more than
+    // `budget` limbs (numbers grow with the circuit's mix of sizes; other
+    // means may then be quicker). Nothing is written unless kSolved.
+    enum class Outcome { kSolved, kSingular, kGaveUp };
+    Outcome solve_within(const EquationSystem& sys, const Reduction& reduction,
+                         std::array<double, EquationSystem::kDim>& solution, long budget);
+    long work() const { return work_; }
+
 private:
     struct Entry {
         int col;
@@ -84,6 +92,9 @@ private:
     mpz_t g_, mp_, ma_, t_, q_;
     QuotientRounder rounder_;
     Reduction identity_;
+    long budget_ = 0;  // 0: none
+    long work_ = 0;
+    bool gave_up_ = false;
 };
 
 }  // namespace ampelora

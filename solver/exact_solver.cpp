@@ -2,6 +2,15 @@
 
 namespace ampelora {
 
+namespace {
+
+// Limbs the budgeted rational eliminations may write: a short first try
+// (a few tenths of a millisecond), then a longer one (a few milliseconds).
+constexpr long kQuickBudget = 2500;
+constexpr long kRationalBudget = 30000;
+
+}  // namespace
+
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
     if (!zero_flows_.reduce(sys, whole_)) return false;
@@ -10,6 +19,16 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!closed_.cols.empty() && narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
         !rational_.solve(sys, closed_, scratch_))
         return false;
+    // The rational elimination is quick while the numbers stay short, as
+    // they do in most circuits; past a budget other means are tried first.
+    switch (rational_.solve_within(sys, reduction_, solution, kQuickBudget)) {
+        case RationalSolver::Outcome::kSolved:
+            return true;
+        case RationalSolver::Outcome::kSingular:
+            return false;
+        case RationalSolver::Outcome::kGaveUp:
+            break;
+    }
     using Outcome2 = EnclosureSolver<2>::Outcome;
     switch (narrow_.solve(sys, reduction_, solution)) {
         case Outcome2::kSolved:
@@ -17,6 +36,14 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         case Outcome2::kNotFinite:
             return false;
         case Outcome2::kUndecided:
+            break;
+    }
+    switch (rational_.solve_within(sys, reduction_, solution, kRationalBudget)) {
+        case RationalSolver::Outcome::kSolved:
+            return true;
+        case RationalSolver::Outcome::kSingular:
+            return false;
+        case RationalSolver::Outcome::kGaveUp:
             break;
     }
     // Unknowns of very different sizes: solve again for the unknowns scaled
