@@ -10,13 +10,14 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "catalogue.h"
 #include "files/experiment_file.h"
 #include "layout_check.h"
 #include "model/gbk.h"
-#include "model/wiring.h"
 
 namespace ampelora {
 namespace {
@@ -37,7 +38,7 @@ Json report(const std::string& path) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     const int status = pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path;
-    return Json::parse(out);
+    return Json::parse(out);  // throws, failing the test, when the tool printed no report
 }
 
 // The experiment as shipped, opened on a bench where the test may throw
@@ -52,8 +53,7 @@ public:
     TwoObjRecord& two(std::string_view name) {
         for (int i = 0, n = first_free(c_->two_obj); i < n; ++i)
             if (c_->two_obj[i].name == utf8_to_gbk(name)) return c_->two_obj[i];
-        ADD_FAILURE() << "no element " << name;
-        return c_->two_obj[0];
+        throw std::out_of_range("no element " + std::string(name));
     }
     void close(std::string_view s) { two(s).open = 0; }
     void open(std::string_view s) { two(s).open = 1; }
@@ -81,8 +81,7 @@ public:
     const Json& element(std::string_view name) const {
         for (const Json& t : j_["two_obj"])
             if (t["name"] == name) return t;
-        ADD_FAILURE() << "no element " << name << " in the report";
-        return j_["two_obj"][0];
+        throw std::out_of_range("no element " + std::string(name) + " in the report");
     }
     double current(std::string_view name) const { return element(name)["current"].get<double>(); }
     double voltage(std::string_view name) const {
@@ -107,8 +106,7 @@ private:
     int index_of(const Table& t, std::string_view name) const {
         for (int i = 0, n = first_free(t); i < n; ++i)
             if (t[i].name == utf8_to_gbk(name)) return i;
-        ADD_FAILURE() << "no " << name;
-        return 0;
+        throw std::out_of_range("no " + std::string(name));
     }
     bool wired(int id) const {
         for (int w = 0, n = first_free(c_->dianxian); w < n; ++w)
@@ -385,6 +383,8 @@ const Lesson kLessons[] = {
          EXPECT_NEAR(lab.reading_value("数字电压表"), lab.volts("V1"), 1e-6);
      }},
 };
+
+void PrintTo(const Lesson& l, std::ostream* os) { *os << l.number << ": " << l.claim; }
 
 class LessonTest : public testing::TestWithParam<Lesson> {};
 
