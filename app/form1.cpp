@@ -20,10 +20,7 @@
 #include "qt_sound.h"
 #include "warning_window.h"
 #include "window_fonts.h"
-
-#if AMPELORA_HAS_DIALOGS
 #include "dialogs/properties.h"
-#endif
 
 namespace ampelora {
 
@@ -121,14 +118,10 @@ void TForm1::canvas_changed() {
 }
 
 void TForm1::open_properties(int kind, int index) {
-#if AMPELORA_HAS_DIALOGS
+    if (!dialogs_) dialogs_ = std::make_unique<PropertiesDialogs>();
     DialogContext ctx{bench_->circuit(), index, bench_->pictures(), [this] { bench_->doing(); }, this, nullptr,
                       base_dir_};
-    open_properties_dialog(kind, ctx);
-#else
-    (void)kind;
-    (void)index;
-#endif
+    dialogs_->open(kind, ctx);
 }
 
 void TForm1::tool_reset() {

@@ -22,6 +22,7 @@ class QToolButton;
 namespace ampelora {
 
 class CanvasView;
+class PropertiesDialogs;
 class TForm4;
 class TForm5;
 class TForm8;
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<Workbench> bench_;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<Documents> documents_;
+    // Made once and opened again, so a dialog keeps what its controls keep.
+    std::unique_ptr<PropertiesDialogs> dialogs_;
     QWidget* panel3_ = nullptr;
     QFrame* shape1_ = nullptr;
     QScrollArea* scroll_box1_ = nullptr;
