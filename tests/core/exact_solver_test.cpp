@@ -12,6 +12,8 @@
 #include "solver/exact_enclosure.h"
 #include "solver/exact_rational.h"
 #include "solver/exact_solver.h"
+#include "solver/exact_zero_blocks.h"
+#include "solver/exact_zero_flows.h"
 #include "support/exact_systems.h"
 
 namespace ampelora {
@@ -197,6 +199,7 @@ TEST_F(ExactSolverTest, SingularSystemsLeaveTheSolutionUntouched) {
         {{1, 2, 3}, {2, 4, 6}},                      // dependent rows
         {{1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, -1, 0}}, // dependent once eliminated
         {{1e75, 1e-80, 1}, {1e75, 1e-80, 2}},        // parallel, inconsistent
+        {{1, -1, 0}, {-1, 1, 0}},                    // balance rows adding up to nothing
     };
     for (const auto& rows : systems) {
         form_dense(*sys, rows);
@@ -235,6 +238,86 @@ TEST_F(ExactSolverTest, ReusedSolverGivesTheSameResults) {
     form_tableau(small, *sys);
     ASSERT_TRUE(solver.solve(*sys, again));
     for (int k = 1; k <= sys->eq_rows; ++k) EXPECT_EQ(bits_of(first[k]), bits_of(again[k]));
+}
+
+void expect_small_residuals(const EquationSystem& sys, const Solution& x);
+
+// A cell and resistor, a voltmeter wired by its "-" terminal only, and a
+// loop of two resistors with no source, tied to the reference.
+TableauCircuit circuit_with_dead_parts() {
+    TableauCircuit c;
+    const int cell = c.add_branch(0.5, -1.5);
+    const int res = c.add_branch(2.5);
+    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(res));
+    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(cell));
+    const int r1 = c.add_branch(1e20), r2 = c.add_branch(4e20);
+    c.wire(TableauCircuit::node_b(r1), TableauCircuit::node_a(r2));
+    c.wire(TableauCircuit::node_a(res), TableauCircuit::node_a(r1));
+    const int l1 = c.add_branch(10), l2 = c.add_branch(20);
+    c.wire(TableauCircuit::node_b(l1), TableauCircuit::node_a(l2));
+    c.wire(TableauCircuit::node_b(l2), TableauCircuit::node_a(l1));
+    c.tie_isolated_parts();
+    return c;
+}
+
+TEST_F(ExactSolverTest, DeadPartsComeOutAsExactZeros) {
+    form_tableau(circuit_with_dead_parts(), *sys);
+    const auto ref = dense_rational_solution(*sys);
+    ASSERT_TRUE(ref.has_value());
+    ZeroFlowFinder flows;
+    ZeroBlockFinder blocks;
+    Reduction whole, closed, rest;
+    ASSERT_TRUE(flows.reduce(*sys, whole));
+    ASSERT_TRUE(blocks.split(*sys, whole, closed, rest));
+    // The meter's currents, the tying wire's and the reference potential are
+    // found by the balances; the sourceless loop is a closed block.
+    EXPECT_GE(whole.zero_cols.size(), 4u);
+    EXPECT_FALSE(closed.cols.empty());
+    EXPECT_EQ(whole.rows.size(), whole.cols.size());
+    EXPECT_EQ(rest.rows.size(), rest.cols.size());
+    EXPECT_EQ(closed.rows.size(), closed.cols.size());
+    for (int c : rest.zero_cols) EXPECT_TRUE((*ref)[c] == 0) << c;
+    ASSERT_TRUE(solver.solve(*sys, x));
+    int zeros = 0;
+    for (int k = 1; k <= sys->eq_rows; ++k) {
+        ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+        zeros += (*ref)[k] == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(zeros), rest.zero_cols.size());
+}
+
+TEST_F(ExactSolverTest, ZerosFoundInRandomCircuitsAreExact) {
+    std::mt19937_64 rng(77);
+    ZeroFlowFinder flows;
+    ZeroBlockFinder blocks;
+    Reduction whole, closed, rest;
+    int found = 0;
+    for (int round = 0; round < 60; ++round) {
+        form_tableau(random_circuit(rng, 10 + round % 40), *sys);
+        const auto ref = dense_rational_solution(*sys);
+        if (!flows.reduce(*sys, whole) || !blocks.split(*sys, whole, closed, rest)) {
+            EXPECT_FALSE(ref.has_value());
+            continue;
+        }
+        if (!ref) continue;
+        for (int c : rest.zero_cols) ASSERT_TRUE((*ref)[c] == 0) << round << " " << c;
+        found += static_cast<int>(rest.zero_cols.size());
+        // The rest alone gives the same values.
+        ASSERT_TRUE(rational.solve(*sys, rest, x));
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k]));
+    }
+    EXPECT_GT(found, 60);
+}
+
+TEST_F(ExactSolverTest, BudgetedRationalEliminationGivesUpWithoutWriting) {
+    form_tableau(parallel_bank(200), *sys);
+    Reduction all;
+    all.identity(sys->eq_rows);
+    x.fill(5.0);
+    EXPECT_EQ(rational.solve_within(*sys, all, x, 10), RationalSolver::Outcome::kGaveUp);
+    for (double v : x) EXPECT_EQ(v, 5.0);
+    EXPECT_EQ(rational.solve_within(*sys, all, x, 1L << 40), RationalSolver::Outcome::kSolved);
+    expect_small_residuals(*sys, x);
 }
 
 // For correctly rounded unknowns every residual is bounded by the rounding
