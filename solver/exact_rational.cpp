@@ -92,7 +92,7 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
 
     row_shift_.assign(static_cast<std::size_t>(n), 0);
     col_shift_.assign(static_cast<std::size_t>(n), 0);
-    std::vector<int>& col_min = stamp_;  // reused: smallest scaled exponent per column
+    std::vector<int>& col_min = col_work_;  // smallest scaled exponent per column
     for (int round = 0; round < 3; ++round) {
         for (int r = 0; r < n; ++r) {
             int lo = raw_rhs_[r].col >= 0 ? raw_rhs_[r].exponent : kNoExponent;
@@ -106,8 +106,8 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
             for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k)
                 col_min[raw_[k].col] =
                     std::min(col_min[raw_[k].col], raw_[k].exponent + row_shift_[r] + col_shift_[raw_[k].col]);
-        // A column scale must keep the right-hand side an integer too, so
-        // only scale columns down to their smallest entry.
+        // Columns scale down until their smallest entry is odd; the rows,
+        // right-hand side included, then scale again to integers.
         for (int c = 0; c < n; ++c)
             if (col_min[c] != kNoExponent) col_shift_[c] -= col_min[c];
     }
@@ -278,7 +278,7 @@ bool RationalSolver::eliminate() {
     for (auto& list : col_rows_) list.clear();
     row_bucket_.reset(n, n + 1);
     col_bucket_.reset(n, n + 1);
-    std::vector<int>& col_count = stamp_;
+    std::vector<int>& col_count = col_work_;
     col_count.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int r = 0; r < n; ++r) {
         for (const Entry& e : rows_[r].entries) {

@@ -84,6 +84,7 @@ private:
     std::vector<int> targets_;
     std::vector<int> stamp_;
     int stamp_now_ = 0;
+    std::vector<int> col_work_;  // per column: smallest exponent, then entry count
     std::vector<Dyadic> raw_;
     std::vector<int> raw_start_;
     std::vector<Dyadic> raw_rhs_;

@@ -29,9 +29,12 @@ private:
     ZeroBlockFinder zero_blocks_;
     Reduction whole_, closed_, reduction_;
     std::array<double, EquationSystem::kDim> scratch_{};
-    // Enclosures first, from cheap to dear; they settle ordinary circuits.
-    // The rational elimination decides the rest: exact zeros, ties, values
-    // at the ends of the double range, and singular systems.
+    // Then, from cheap to dear: a short rational elimination, an enclosure
+    // of 128 bits, a longer rational elimination, enclosures of the scaled
+    // unknowns at 128 and 512 bits, one of 2048 bits, and the rational
+    // elimination without limit, which settles what the enclosures cannot:
+    // exact zeros, ties, values at the ends of the double range, and
+    // singular systems.
     EnclosureSolver<0> approximate_;
     EnclosureSolver<2> narrow_;
     EnclosureSolver<8> wide_;
