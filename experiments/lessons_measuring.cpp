@@ -10,13 +10,13 @@ void ohms_law(Bench& b) {
     const TwoTerminal pack = b.dry_cells(520, 600, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(780, 600, "S");
     // Before the switch is closed the slider stands at the largest resistance.
-    const Rheostat rh = b.rheostat(820, 300, 20, 1, "RP");
+    const Rheostat rh = b.rheostat(820, 324, 20, 1, "RP");
     const PointerMeter a = b.ammeter(560, 250, "A");
     const TwoTerminal r = b.resistor(340, 330, 10, "R");
     const PointerMeter v = b.voltmeter(340, 200, "V");
     b.wire(pack.t2, s.t1);
     b.route(s.t2).x(940).y(rh.d.at.y).to(rh.d);
-    b.route(rh.a).x(700).y(330).x(a.small_range.at.x).to(a.small_range);
+    b.route(rh.a).x(a.small_range.at.x).to(a.small_range);
     b.route(a.minus).y(r.t2.at.y).to(r.t2);
     b.route(r.t1).x(200).y(600).to(pack.t1);
     b.wire(v.minus, r.t1);
@@ -61,20 +61,21 @@ void voltammeter_method(Bench& b) {
 }
 
 void emf_and_internal_resistance(Bench& b) {
-    const TwoTerminal pack = b.dry_cells(500, 600, 2, 0.5, "电池组");
-    const TwoTerminal s = b.switch_open(300, 600, "S");
-    const TwoTerminal r0 = b.resistor(700, 600, 2, "R0");
-    const PointerMeter a = b.ammeter(800, 300, "A");
-    const TwoTerminal box = b.place(kResistanceBox, 450, 300, "R");
+    // The voltmeter lies under the battery, across its two poles.
+    const TwoTerminal pack = b.dry_cells(500, 440, 2, 0.5, "电池组");
+    const TwoTerminal s = b.switch_open(300, 440, "S");
+    const TwoTerminal r0 = b.resistor(700, 440, 2, "R0");
+    const PointerMeter a = b.ammeter(800, 140, "A");
+    const TwoTerminal box = b.place(kResistanceBox, 450, 140, "R");
     box.rec->r = 6;
-    const PointerMeter v = b.voltmeter(500, 680, "V");
+    const PointerMeter v = b.voltmeter(500, 520, "V");
     b.wire(s.t2, pack.t1);
     b.wire(pack.t2, r0.t1);
     b.route(r0.t2).x(a.small_range.at.x).to(a.small_range);
-    b.route(a.minus).y(380).x(350).y(box.t2.at.y).to(box.t2);
-    b.route(box.t1).x(200).y(600).to(s.t1);
-    b.route(v.minus).y(760).x(s.t2.at.x).to(s.t2);
-    b.route(v.small_range).y(760).x(r0.t1.at.x).to(r0.t1);
+    b.route(a.minus).y(220).x(350).y(box.t2.at.y).to(box.t2);
+    b.route(box.t1).x(200).y(440).to(s.t1);
+    b.route(v.minus).y(600).x(s.t2.at.x).to(s.t2);
+    b.route(v.small_range).y(600).x(r0.t1.at.x).to(r0.t1);
 }
 
 void rheostat_connections(Bench& b) {
