@@ -56,7 +56,11 @@ void for_each_bit(const Bits& b, int words, Fn fn) {
 // Bits 1..n.
 Bits range(int n) {
     Bits b{};
-    for (int i = 1; i <= n; ++i) set_bit(b, i);
+    for (int w = 0; w < static_cast<int>(b.size()) && 64 * w <= n; ++w) {
+        const int top = n - 64 * w;  // highest bit of this word in range
+        b[w] = top >= 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << top) - 1;
+    }
+    b[0] &= ~std::uint64_t{1};
     return b;
 }
 
@@ -221,6 +225,12 @@ void Eliminator::solve(EquationSystem& sys) {
     pivot_cols_done_.fill(0);
 
     int step = 0;
+    if (rows_ <= kDenseUpTo) {
+        // Small systems: the bookkeeping would cost more than it saves.
+        std::fill(used_.begin(), used_.begin() + rows_ + 1, 0);
+        finish_dense(sys, step);
+        return;
+    }
     bool finite = load(sys);
     build_pivot_tree();
     while (finite) {
@@ -317,10 +327,11 @@ double Eliminator::value(int r, int c) const {
 // its two halves, the higher row on equal maxima, as the row-major search
 // with >= would pick. Used rows and rows outside the system take part with -1.
 void Eliminator::build_pivot_tree() {
+    tree_leaves_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows_ + 1)));
     tree_key_[0] = -1.0;
-    for (int j = rows_ + 1; j < kTreeLeaves; ++j) tree_key_[j] = -1.0;
-    for (int j = 0; j < kTreeLeaves; ++j) tree_win_[kTreeLeaves + j] = static_cast<std::int16_t>(j);
-    for (int node = kTreeLeaves - 1; node >= 1; --node) {
+    for (int j = rows_ + 1; j < tree_leaves_; ++j) tree_key_[j] = -1.0;
+    for (int j = 0; j < tree_leaves_; ++j) tree_win_[tree_leaves_ + j] = static_cast<std::int16_t>(j);
+    for (int node = tree_leaves_ - 1; node >= 1; --node) {
         const int a = tree_win_[2 * node];
         const int b = tree_win_[2 * node + 1];
         tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);
@@ -329,7 +340,7 @@ void Eliminator::build_pivot_tree() {
 
 void Eliminator::set_tree_key(int j, double key) {
     tree_key_[j] = key;
-    for (int node = (kTreeLeaves + j) >> 1; node >= 1; node >>= 1) {
+    for (int node = (tree_leaves_ + j) >> 1; node >= 1; node >>= 1) {
         const int a = tree_win_[2 * node];
         const int b = tree_win_[2 * node + 1];
         tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);

@@ -31,6 +31,8 @@ public:
     // In the block, a pivot row with fewer than 1/kSparseSpan of its span
     // nonzero updates the rows entry by entry.
     static constexpr int kSparseSpan = 4;
+    // Systems of at most this many rows run the plain dense steps.
+    static constexpr int kDenseUpTo = 16;
     static constexpr int kWords = (kDim + 63) / 64;
     using Bits = std::array<std::uint64_t, kWords>;  // one bit per row or column
 
@@ -96,6 +98,7 @@ private:
     std::vector<int> row_arg_;
     std::vector<unsigned char> used_;
     static constexpr int kTreeLeaves = 512;
+    int tree_leaves_ = kTreeLeaves;  // a power of two above the last row
     std::vector<double> tree_key_;         // row maximum, -1 once used
     std::vector<std::int16_t> tree_win_;   // 1..kTreeLeaves-1 nodes, then the leaves
 

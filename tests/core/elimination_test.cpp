@@ -196,6 +196,17 @@ TEST(Elimination, NonFiniteCoefficientsMatchTheDenseResult) {
     cmp.expect_same(*system_of({{1e308, 1e308, 0, 1}, {-1e308, 1e308, 0, 1}, {0, 0, 1, 1}}),
                     "overflow during the elimination");
     cmp.expect_same(*system_of({{1, 0, 1e308}, {1e-300, 1, -1e308}}), "right-hand side overflows");
+    // The same with 20 more unknowns of tiny coefficients, so that the
+    // overflow happens in the sparse steps rather than in small-system ones.
+    Rows padded{{1e308, 1e308, 0}, {-1e308, 1e308, 0}, {0, 0, 1}};
+    for (auto& row : padded) row.resize(23, 0.0), row.push_back(1);
+    for (int k = 3; k < 23; ++k) {
+        Rows::value_type row(24, 0.0);
+        row[k] = 1e-3;
+        row[23] = k;
+        padded.push_back(row);
+    }
+    cmp.expect_same(*system_of(padded), "overflow in a larger system");
 }
 
 // A strictly diagonally dominant block over unknowns 1..k with a positive
