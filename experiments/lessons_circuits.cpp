@@ -2,6 +2,9 @@
 // Layout rule of every circuit: the source lies at the bottom with "+" on
 // the right, so current runs from right to left along the upper wires and
 // enters every pointer meter at its range terminal on the right.
+// The bulbs take 0.25 A at their rating (1.5 V 0.375 W, 3 V 0.75 W): that
+// current and power are exact binary numbers, so a bulb at its rating shows
+// exactly the brightness its dialog names.
 #include "lessons.h"
 #include "model/kinds.h"
 
@@ -85,15 +88,15 @@ void series_voltage(Bench& b) {
 }
 
 void parallel_current(Bench& b) {
-    const TwoTerminal pack = b.dry_cells(600, 680, 2, 0, "电池组");
+    const TwoTerminal pack = b.dry_cells(600, 620, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(800, 250, "S");
-    const PointerMeter a = b.ammeter(960, 560, "A");
+    const PointerMeter a = b.ammeter(960, 500, "A");
     const PointerMeter a1 = b.ammeter(600, 130, "A1");
     const TwoTerminal l1 = b.lamp(440, 170, 3, 0.75, 0.5, "L1");
     const PointerMeter a2 = b.ammeter(600, 330, "A2");
     const TwoTerminal l2 = b.lamp(440, 370, 3, 0.75, 0.5, "L2");
     b.route(pack.t2).x(a.small_range.at.x).to(a.small_range);
-    b.route(a.minus).y(640).x(s.t2.at.x).to(s.t2);
+    b.route(a.minus).y(580).x(s.t2.at.x).to(s.t2);
     // The main switch branches to both ammeters, between the two rows.
     b.route(s.t1).x(a1.small_range.at.x).to(a1.small_range);
     b.route(s.t1).y(420).x(a2.small_range.at.x).to(a2.small_range);

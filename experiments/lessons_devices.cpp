@@ -28,13 +28,13 @@ void short_circuit(Bench& b) {
     const TwoTerminal cell = b.on_line(kDryCell, 400, 500, "电池");
     const TwoTerminal s = b.switch_open(600, 500, "S");
     const TwoTerminal lamp = b.lamp(400, 192, 1.5, 0.375, 0.5, "L");
-    const TwoTerminal s2 = b.switch_open(480, 620, "S2");
+    const TwoTerminal s2 = b.switch_open(480, 600, "S2");
     b.wire(cell.t2, s.t1);
     b.route(s.t2).x(700).y(260).x(lamp.t2.at.x).to(lamp.t2);
     b.route(lamp.t1).y(300).x(200).y(500).to(cell.t1);
     // S2 joins the two poles of the cell directly.
-    b.route(lamp.t1).x(150).y(620).to(s2.t1);
-    b.route(s.t1).y(620).to(s2.t2);
+    b.route(lamp.t1).x(150).y(600).to(s2.t1);
+    b.route(s.t1).y(600).to(s2.t2);
 }
 
 void diode(Bench& b) {
@@ -111,7 +111,7 @@ void two_way_light(Bench& b) {
 void meter_ranges(Bench& b) {
     constexpr int kLine = 460;  // resistors and switch
     constexpr int kRun = 500;   // the wire below them
-    const TwoTerminal pack = b.dry_cells(600, 640, 2, 0, "电池组");
+    const TwoTerminal pack = b.dry_cells(600, 600, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(550, kLine, "S");
     const TwoTerminal r = b.resistor(750, kLine, 5, "R");
     const TwoTerminal r0 = b.resistor(950, kLine, 2.5, "R0");

@@ -31,8 +31,8 @@ namespace {
 // voltmeter. `inside`: the voltmeter spans ammeter and resistor.
 void voltammeter_half(Bench& b, int ox, bool inside, const char* n) {
     const std::string k(n);
-    const TwoTerminal pack = b.dry_cells(ox + 300, 640, 2, 0.5, "电池组" + k);
-    const TwoTerminal s = b.switch_open(ox + 180, 640, "S" + k);
+    const TwoTerminal pack = b.dry_cells(ox + 300, 610, 2, 0.5, "电池组" + k);
+    const TwoTerminal s = b.switch_open(ox + 180, 610, "S" + k);
     const TwoTerminal rx = b.resistor(ox + 150, 400, 10, "Rx" + k);
     const PointerMeter a = b.ammeter(ox + 320, 320, "A" + k);
     const TwoTerminal ra = b.resistor(ox + 470, 400, 1, "RA" + k);
@@ -43,7 +43,7 @@ void voltammeter_half(Bench& b, int ox, bool inside, const char* n) {
     b.route(ra.t1).x(a.small_range.at.x).to(a.small_range);
     if (inside) b.route(a.minus).y(rx.t2.at.y).to(rx.t2);
     else b.route(a.minus).y(430).x(rx.t2.at.x).to(rx.t2);
-    b.route(rx.t1).y(640).to(s.t1);
+    b.route(rx.t1).y(610).to(s.t1);
     b.wire(s.t2, pack.t1);
 
     b.wire(v.minus, rv.t1);
@@ -164,10 +164,10 @@ void resistance_box_and_ohmmeter(Bench& b) {
     b.route(ohm1.t2).y(360).x(500).y(box.t2.at.y).to(box.t2);
     b.route(ohm1.t1).y(380).x(250).y(240).x(520).y(box.t1.at.y).to(box.t1);
 
-    const TwoTerminal ohm2 = b.place(kDigitalOhmmeter, 300, 560, "欧姆表2");
-    const TwoTerminal r = b.resistor(560, 600, 100, "R");
-    b.route(ohm2.t2).y(620).x(r.t1.at.x).to(r.t1);
-    b.route(ohm2.t1).y(650).x(r.t2.at.x).to(r.t2);
+    const TwoTerminal ohm2 = b.place(kDigitalOhmmeter, 300, 500, "欧姆表2");
+    const TwoTerminal r = b.resistor(560, 540, 100, "R");
+    b.route(ohm2.t2).y(560).x(r.t1.at.x).to(r.t1);
+    b.route(ohm2.t1).y(590).x(r.t2.at.x).to(r.t2);
 }
 
 }  // namespace ampelora::lessons

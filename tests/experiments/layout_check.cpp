@@ -158,7 +158,7 @@ std::vector<std::string> layout_faults(const Circuit& c) {
     const std::vector<Box> all = boxes(c);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Box& b = all[i];
-        if (b.x1 < 0 || b.y1 < 0 || b.x2 > kCanvasWidth || b.y2 > kCanvasHeight)
+        if (b.x1 < 0 || b.y1 < 0 || b.x2 > kCanvasWidth || b.y2 > std::min(kCanvasHeight, kVisibleHeight))
             faults.push_back(b.who + " lies outside the canvas");
         if (!b.terminals.empty()) {
             const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
@@ -192,7 +192,7 @@ std::vector<std::string> layout_faults(const Circuit& c) {
             if (same(s.p, s.q)) faults.push_back(name + " has no length");
             else if (s.p.x != s.q.x && s.p.y != s.q.y) faults.push_back(name + " is slanted");
             for (Point p : {s.p, s.q})
-                if (p.x < 0 || p.y < 0 || p.x > kCanvasWidth || p.y > kCanvasHeight)
+                if (p.x < 0 || p.y < 0 || p.x > kCanvasWidth || p.y > std::min(kCanvasHeight, kVisibleHeight))
                     faults.push_back(name + " leaves the canvas");
             for (const Box& b : all) {
                 const int len = inside_length(s.p, s.q, b);

@@ -12,6 +12,9 @@ namespace ampelora {
 
 inline constexpr int kCanvasWidth = 1200;
 inline constexpr int kCanvasHeight = 800;
+// The maximized window of a 1366 x 768 screen shows the canvas down to
+// about y = 660; the experiments keep above it so nothing needs scrolling.
+inline constexpr int kVisibleHeight = 640;
 // How far a wire may run over its own element's picture to reach a terminal.
 inline constexpr int kTerminalApproach = 18;
 // Apparatus stands on this grid: its centre in x, its centre or one of its
