@@ -331,11 +331,29 @@ void RationalSolver::back_substitute() {
             }
             mpz_srcptr xn = value(solved_num_[e.col]);
             mpz_srcptr xd = value(solved_den_[e.col]);
+            if (mpz_sgn(xn) == 0) continue;
             if (mpz_cmp(q, xd) == 0) {
                 mpz_submul(p, value(e.slot), xn);
                 continue;
             }
-            // p/q - u * xn/xd over the least common denominator.
+            // p/q - u * xn/xd over the least common denominator. Related
+            // unknowns' denominators mostly divide one another, which is
+            // cheaper to find out than their gcd.
+            if (mpz_divisible_p(q, xd)) {
+                mpz_divexact(t_, q, xd);
+                mpz_mul(t_, t_, value(e.slot));
+                mpz_submul(p, t_, xn);
+                work_ += static_cast<long>(mpz_size(p));
+                continue;
+            }
+            if (mpz_divisible_p(xd, q)) {
+                mpz_divexact(t_, xd, q);
+                mpz_mul(p, p, t_);
+                mpz_submul(p, value(e.slot), xn);
+                mpz_set(q, xd);
+                work_ += static_cast<long>(mpz_size(p));
+                continue;
+            }
             mpz_gcd(g_, q, xd);
             mpz_divexact(t_, xd, g_);
             mpz_mul(p, p, t_);
@@ -345,13 +363,12 @@ void RationalSolver::back_substitute() {
             work_ += static_cast<long>(mpz_size(p));
             mpz_mul(q, q, t_);
         }
-        mpz_mul(q, q, diag);
-        if (mpz_cmpabs_ui(diag, 1) != 0) {
-            mpz_gcd(g_, p, q);
-            if (mpz_cmp_ui(g_, 1) != 0) {
-                mpz_divexact(p, p, g_);
-                mpz_divexact(q, q, g_);
-            }
+        // x = p / (q * diag). The pivot often divides p; a full reduction by
+        // the gcd would cost more than the longer numbers it saves.
+        if (mpz_cmpabs_ui(diag, 1) != 0 && mpz_divisible_p(p, diag)) {
+            mpz_divexact(p, p, diag);
+        } else {
+            mpz_mul(q, q, diag);
         }
         if (mpz_sgn(q) < 0) {
             mpz_neg(p, p);
