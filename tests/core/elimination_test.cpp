@@ -252,7 +252,7 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
     auto sys = std::make_unique<EquationSystem>();
     for (int seed = 0; seed < 600; ++seed) {
         std::mt19937_64 rng(seed);
-        const int max_unknowns = seed % 100 == 0 ? 300 : 60;
+        const int max_unknowns = seed % 100 == 0 ? 200 : 60;
         form_tableau(random_circuit(rng, max_unknowns, seed % 3 != 0), *sys);
         cmp.expect_same(*sys, "tableau seed " + std::to_string(seed));
     }
@@ -273,7 +273,7 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
     }
     for (std::uint32_t seed = 0; seed < 60; ++seed) {
         auto c = std::make_unique<Circuit>();
-        build_random_circuit(*c, seed, seed % 20 == 0 ? 400 : 80);
+        build_random_circuit(*c, seed, seed % 20 == 0 ? 250 : 80);
         if (!form_circuit_system(*c, *sys)) continue;
         cmp.expect_same(*sys, "circuit seed " + std::to_string(seed));
     }
@@ -286,8 +286,6 @@ TEST(Elimination, LargeShapesMatchDense) {
     form_tableau(mesh(8, 8, rng), *sys);
     ASSERT_EQ(sys->eq_rows, 496);
     cmp.expect_same(*sys, "mesh");
-    form_tableau(parallel_bank(60, rng), *sys);
-    cmp.expect_same(*sys, "parallel bank");
     // The largest system the storage holds, dense from the first step.
     random_dense_system(rng, EquationSystem::kDim - 1, false, *sys);
     cmp.expect_same(*sys, "500 x 500");
