@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace ampelora {
 
@@ -254,7 +255,9 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     if (scale != nullptr) {
         for (int c = 0; c < n_; ++c) {
             wide_scale(x_[c].mid, (*scale)[c]);
-            x_[c].rad = std::scalbn(x_[c].rad, (*scale)[c]);
+            // A radius must not round down to nothing below the normal range.
+            if (x_[c].rad > 0)
+                x_[c].rad = std::max(std::scalbn(x_[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
         }
     }
     have_x_ = true;

@@ -2,7 +2,9 @@
 // The fast path of the exact solve: a sparse elimination on enclosures of
 // 64 * L bits of precision. It gives the correctly rounded solution whenever
 // the enclosures are narrow enough to settle every rounding, and otherwise
-// reports that more precision or the exact elimination must decide.
+// reports that more precision or the exact elimination must decide. L = 0
+// runs the same elimination in long double: it never settles anything and
+// only gives the sizes of the unknowns.
 #include <array>
 #include <vector>
 
@@ -60,7 +62,7 @@ private:
 
     int n_ = 0;
     std::vector<Row> rows_;
-    std::vector<long double> row_max_;  // largest |entry| of each active row
+    std::vector<long double> row_max_;  // per active row: what its largest |entry| is at least
     std::vector<std::vector<int>> col_rows_;
     std::vector<char> row_active_, col_active_;
     CountBuckets row_bucket_, col_bucket_;
