@@ -158,7 +158,7 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
         row_max = std::max(row_max, approx_magnitude(v));
         merged_.push_back({std::min(tc, pc), v});
     }
-    t.entries.swap(merged_);
+    t.entries.assign(merged_.begin(), merged_.end());  // copied, so that each row keeps its own capacity
     t.rhs = ball_sub(t.rhs, ball_mul(l, p.rhs));
     row_max_[target] = row_max;
     row_bucket_.move(target, static_cast<int>(t.entries.size()));

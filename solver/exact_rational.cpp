@@ -251,7 +251,7 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
             ++pi;
         }
     }
-    t.entries.swap(merged_);
+    t.entries.assign(merged_.begin(), merged_.end());  // copied, so that each row keeps its own capacity
     mpz_ptr rhs = value(t.rhs);
     if (!unit) mpz_mul(rhs, rhs, mp_);
     mpz_submul(rhs, value(p.rhs), ma_);
