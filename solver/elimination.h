@@ -52,7 +52,7 @@ private:
     void finish_dense(EquationSystem& sys, int step);
 
     // Once the remaining rows fill in, the columns not yet eliminated move
-    // into a dense block and the steps run over whole block rows.
+    // into a dense block and the steps run over stretches of its rows.
     bool worth_a_block(int pivot_row, int step) const;
     void enter_block();
     void compact_block();
@@ -93,14 +93,15 @@ private:
     std::vector<Bits> col_rows_;
     Bits rows_with_negative_{};  // rows whose negative_ is not empty
     Bits rhs_negative_zero_{};   // rows whose right-hand side is -0
-    // Per row not yet used: its largest magnitude, at the last column holding it.
+    // Per row not yet used: its largest magnitude, at the last column holding
+    // it (-1 in the block until the row is about to become a pivot row).
     std::vector<double> row_max_;
     std::vector<int> row_arg_;
     std::vector<unsigned char> used_;
     static constexpr int kTreeLeaves = 512;
     int tree_leaves_ = kTreeLeaves;  // a power of two above the last row
     std::vector<double> tree_key_;         // row maximum, -1 once used
-    std::vector<std::int16_t> tree_win_;   // 1..kTreeLeaves-1 nodes, then the leaves
+    std::vector<std::int16_t> tree_win_;   // nodes 1..tree_leaves_-1, then the leaves
 
     // The normalized pivot row of the current step, packed.
     std::vector<std::uint16_t> pivot_cols_;
@@ -110,19 +111,20 @@ private:
     int pivot_col_ = 0;
     Bits pivot_sign_{};  // sign bit of every entry of the pivot row, zero or not
 
-    // The dense block: columns block_col_[0..block_cols_) in rising order,
-    // row by row with stride block_stride_, zeros stored as +0. Its bit sets
-    // are indexed by block column; negative_ keeps the columns outside it,
-    // which hold only zeros and the 1 of their own pivot row.
     // r -= f * p over a range of a block row, and the largest magnitude of
     // a block row, in the widest vector form this processor has.
     double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
     double (*largest_)(const double* r, int n) = nullptr;
+
+    // The dense block: columns block_col_[0..block_cols_) in rising order,
+    // row by row with stride block_stride_, zeros stored as +0. Its bit sets
+    // are indexed by block column; negative_ keeps the columns outside it,
+    // which hold only zeros and the 1 of their own pivot row.
+    bool in_block_ = false;
+    Bits pivot_cols_done_{};  // columns that have been pivot columns
     int block_lo_ = 0;  // the pivot row's nonzeros lie in [block_lo_, block_hi_)
     int block_hi_ = 0;
     bool block_pivot_sparse_ = false;
-    bool in_block_ = false;
-    Bits pivot_cols_done_{};  // columns that have been pivot columns
     int block_cols_ = 0;
     int block_stride_ = 0;
     int block_words_ = 0;
