@@ -75,7 +75,15 @@ bool is_negative_zero(double v) { return v == 0.0 && std::signbit(v); }
 struct BlockKernels {
     double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
     double (*largest)(const double* r, int n);
+    int (*nonzeros_up_to_two)(const double* r, int n);
 };
+
+// How many of r[0..n) are nonzero, counting no further than 2.
+[[maybe_unused]] int nonzeros_up_to_two_plain(const double* r, int n) {
+    int count = 0;
+    for (int k = 0; k < n && count < 2; ++k) count += r[k] != 0.0;
+    return count;
+}
 
 [[maybe_unused]] double subtract_plain(double* r, const double* p, double f, int lo, int hi, Bits& nz) {
     double mx = 0.0;
@@ -124,6 +132,22 @@ __attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p,
     double best = 0.0;
     for (double v : lanes) best = v > best ? v : best;
     return best;
+}
+
+__attribute__((target("avx2,popcnt"))) int nonzeros_up_to_two_avx2(const double* r, int n) {
+    const __m256d zero = _mm256_setzero_pd();
+    int count = 0;
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const int m0 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k), zero, _CMP_NEQ_UQ));
+        const int m1 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 4), zero, _CMP_NEQ_UQ));
+        const int m2 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 8), zero, _CMP_NEQ_UQ));
+        const int m3 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 12), zero, _CMP_NEQ_UQ));
+        count += std::popcount(static_cast<unsigned>(m0 | m1 << 4 | m2 << 8 | m3 << 12));
+        if (count >= 2) return 2;
+    }
+    for (; k < n && count < 2; ++k) count += r[k] != 0.0;
+    return count;
 }
 
 __attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
@@ -175,12 +199,14 @@ double largest_sse2(const double* r, int n) {
 
 BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
-    if (__builtin_cpu_supports("avx2")) return {subtract_avx2, largest_avx2};
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+        return {subtract_avx2, largest_avx2, nonzeros_up_to_two_avx2};
+    }
 #endif
 #if defined(__SSE2__)
-    return {subtract_sse2, largest_sse2};
+    return {subtract_sse2, largest_sse2, nonzeros_up_to_two_plain};
 #else
-    return {subtract_plain, largest_plain};
+    return {subtract_plain, largest_plain, nonzeros_up_to_two_plain};
 #endif
 }
 
@@ -210,6 +236,7 @@ Eliminator::Eliminator()
     const BlockKernels kernels = pick_kernels();
     subtract_range_ = kernels.subtract;
     largest_ = kernels.largest;
+    count_nonzeros_ = kernels.nonzeros_up_to_two;
 }
 
 void Eliminator::solve(EquationSystem& sys) {
@@ -1003,9 +1030,7 @@ int Eliminator::classify(const EquationSystem& sys) const {
     const int rows = std::clamp(sys.eq_rows, 0, kDim - 1);
     const int cols = std::clamp(sys.eq_cols, 0, kDim - 1);
     for (int i = 1; i <= rows; ++i) {
-        const double* r = sys.row(i);
-        int count = 0;
-        for (int l = 1; l <= cols; ++l) count += r[l] != 0.0;
+        const int count = count_nonzeros_(sys.row(i) + 1, cols);
         if (count == 0) return 1;
         if (count >= 2) return 2;
     }

@@ -50,6 +50,7 @@ std::vector<Implementation> implementations(Eliminator& e) {
 class Comparison {
 public:
     void expect_same(const EquationSystem& sys, const std::string& what) {
+        EXPECT_EQ(dense_classify(sys), eliminator_->classify(sys)) << what << ", before solving";
         for (EquationSystem* s : {dense_.get(), fast_.get()}) copy_used_part(sys, *s);
         dense_solve(*dense_);
         eliminator_->solve(*fast_);
