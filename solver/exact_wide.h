@@ -215,6 +215,13 @@ namespace wide_detail {
 constexpr long double kUp = 1.0L + 0x1p-56L;
 constexpr long double kDown = 1.0L - 0x1p-56L;
 
+// The radius of an inexact result, rounded up; never below the smallest
+// normal long double, which covers whatever underflow lost on the way.
+inline long double finish_radius(long double rad, bool inexact) {
+    if (!inexact) return 0;
+    return std::max(rad * kUp, std::numeric_limits<long double>::min());
+}
+
 }  // namespace wide_detail
 
 template <int L>
@@ -226,7 +233,7 @@ Ball<L> ball_mul(const Ball<L>& a, const Ball<L>& b) {
     const long double ua = wide_upper(a.mid), ub = wide_upper(b.mid);
     long double rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
     if (!exact) rad += ua * ub * wide_detail::pow2(1 - Wide<L>::kBits);
-    r.rad = rad * wide_detail::kUp;
+    r.rad = wide_detail::finish_radius(rad, !exact || a.rad > 0 || b.rad > 0);
     return r;
 }
 
@@ -238,7 +245,7 @@ Ball<L> ball_sub(const Ball<L>& a, const Ball<L>& b) {
     r.mid = wide_add(a.mid, b.mid.negated(), exact);
     long double rad = a.rad + b.rad;
     if (!exact) rad += std::max(wide_upper(a.mid), wide_upper(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
-    r.rad = rad * wide_detail::kUp;
+    r.rad = wide_detail::finish_radius(rad, !exact || a.rad > 0 || b.rad > 0);
     return r;
 }
 
@@ -265,7 +272,8 @@ bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
     }
     const Ball<L> residual = ball_sub(a, ball_mul(p, Ball<L>{q1, 0}));
     q.mid = q1;
-    q.rad = (wide_upper(residual.mid) + residual.rad) * kUp / p_low * kUp;
+    q.rad = wide_detail::finish_radius((wide_upper(residual.mid) + residual.rad) * kUp / p_low,
+                                       !residual.exact_zero());
     return std::isfinite(q.rad);
 }
 
