@@ -76,7 +76,18 @@ struct BlockKernels {
     double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
     double (*largest)(const double* r, int n);
     int (*nonzeros_up_to_two)(const double* r, int n);
+    void (*mark_present)(const double* r, int n, Bits& out);
 };
+
+// Sets bit k of out for every r[k], k < n, that is not +0 (so -0 counts).
+[[maybe_unused]] void mark_present_plain(const double* r, int n, Bits& out) {
+    out.fill(0);
+    for (int k = 0; k < n; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, r + k, sizeof bits);
+        if (bits != 0) set_bit(out, k);
+    }
+}
 
 // How many of r[0..n) are nonzero, counting no further than 2.
 [[maybe_unused]] int nonzeros_up_to_two_plain(const double* r, int n) {
@@ -150,6 +161,22 @@ __attribute__((target("avx2,popcnt"))) int nonzeros_up_to_two_avx2(const double*
     return count;
 }
 
+__attribute__((target("avx2"))) void mark_present_avx2(const double* r, int n, Bits& out) {
+    out.fill(0);
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+        const int clear = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(v, zero)));
+        out[k >> 6] |= static_cast<std::uint64_t>(~clear & 15) << (k & 63);
+    }
+    for (; k < n; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, r + k, sizeof bits);
+        if (bits != 0) set_bit(out, k);
+    }
+}
+
 __attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     __m256d mx = _mm256_setzero_pd();
@@ -200,13 +227,13 @@ double largest_sse2(const double* r, int n) {
 BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-        return {subtract_avx2, largest_avx2, nonzeros_up_to_two_avx2};
+        return {subtract_avx2, largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2};
     }
 #endif
 #if defined(__SSE2__)
-    return {subtract_sse2, largest_sse2, nonzeros_up_to_two_plain};
+    return {subtract_sse2, largest_sse2, nonzeros_up_to_two_plain, mark_present_plain};
 #else
-    return {subtract_plain, largest_plain, nonzeros_up_to_two_plain};
+    return {subtract_plain, largest_plain, nonzeros_up_to_two_plain, mark_present_plain};
 #endif
 }
 
@@ -237,6 +264,7 @@ Eliminator::Eliminator()
     subtract_range_ = kernels.subtract;
     largest_ = kernels.largest;
     count_nonzeros_ = kernels.nonzeros_up_to_two;
+    mark_present_ = kernels.mark_present;
 }
 
 void Eliminator::solve(EquationSystem& sys) {
@@ -321,15 +349,11 @@ bool Eliminator::load(EquationSystem& sys) {
                 r[l] = 0.0;
             }
         };
-        // Most entries are +0, all bits clear: skip them four at a time.
-        int l = 1;
-        for (; l + 4 <= cols_used_ + 1; l += 4) {
-            std::uint64_t w[4];
-            std::memcpy(w, r + l, sizeof w);
-            if ((w[0] | w[1] | w[2] | w[3]) == 0) continue;
-            for (int k = 0; k < 4; ++k) take(l + k);
-        }
-        for (; l <= cols_used_; ++l) take(l);
+        // Most entries are +0, all bits clear: only the others are looked at.
+        Bits present;
+        mark_present_(r, cols_used_ + 1, present);
+        clear_bit(present, 0);
+        for_each_bit(present, words_, take);
         len_[j] = len;
         row_max_[j] = best;
         row_arg_[j] = arg;

@@ -116,6 +116,7 @@ private:
     double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
     double (*largest_)(const double* r, int n) = nullptr;
     int (*count_nonzeros_)(const double* r, int n) = nullptr;  // stops at 2
+    void (*mark_present_)(const double* r, int n, Bits& out) = nullptr;  // entries other than +0
 
     // The dense block: columns block_col_[0..block_cols_) in rising order,
     // row by row with stride block_stride_, zeros stored as +0. Its bit sets
