@@ -74,6 +74,7 @@ bool is_negative_zero(double v) { return v == 0.0 && std::signbit(v); }
 // as the scalar loop rounds them.
 struct BlockKernels {
     double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
+    double (*subtract_untracked)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
     double (*largest)(const double* r, int n);
     int (*nonzeros_up_to_two)(const double* r, int n);
     void (*mark_present)(const double* r, int n, Bits& out);
@@ -118,6 +119,7 @@ struct BlockKernels {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define AMPELORA_HAS_AVX2_PATH 1
+template <bool kTrackMax>
 __attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p, double f, int lo, int hi,
                                                      Bits& nz) {
     const __m256d vf = _mm256_set1_pd(f);
@@ -133,7 +135,7 @@ __attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p,
             _mm256_storeu_pd(r + k, v);
             bits |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(v, zero, _CMP_NEQ_UQ))) << (k & 63);
             span |= std::uint64_t{15} << (k & 63);
-            mx = _mm256_max_pd(mx, _mm256_and_pd(v, abs_mask));
+            if constexpr (kTrackMax) mx = _mm256_max_pd(mx, _mm256_and_pd(v, abs_mask));
         }
         std::uint64_t& w = nz[(k - 1) >> 6];
         w = (w & ~span) | bits;
@@ -227,13 +229,13 @@ double largest_sse2(const double* r, int n) {
 BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-        return {subtract_avx2, largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2};
+        return {subtract_avx2<true>, subtract_avx2<false>, largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2};
     }
 #endif
 #if defined(__SSE2__)
-    return {subtract_sse2, largest_sse2, nonzeros_up_to_two_plain, mark_present_plain};
+    return {subtract_sse2, subtract_sse2, largest_sse2, nonzeros_up_to_two_plain, mark_present_plain};
 #else
-    return {subtract_plain, largest_plain, nonzeros_up_to_two_plain, mark_present_plain};
+    return {subtract_plain, subtract_plain, largest_plain, nonzeros_up_to_two_plain, mark_present_plain};
 #endif
 }
 
@@ -262,6 +264,7 @@ Eliminator::Eliminator()
       block_col_rows_(kDim) {
     const BlockKernels kernels = pick_kernels();
     subtract_range_ = kernels.subtract;
+    subtract_range_untracked_ = kernels.subtract_untracked;
     largest_ = kernels.largest;
     count_nonzeros_ = kernels.nonzeros_up_to_two;
     mark_present_ = kernels.mark_present;
@@ -960,10 +963,15 @@ bool Eliminator::update_block_row(int j, double f) {
             }
             nz[w] = (nz[w] & ~block_pivot_mask_[w]) | set;
         }
+    } else if (used_[j]) {
+        subtract_range_untracked_(r, p, f, block_lo_, block_hi_, nz);
     } else {
         mx = subtract_range_(r, p, f, block_lo_, block_hi_, nz);
     }
-    bool finite = is_finite(mx);
+    // A used row cannot overflow: normalized to magnitudes <= 1, it at most
+    // doubles per step (|x - f*p| <= 2 max|x| with |p| <= 1), and there are
+    // fewer than 500 steps. The rows not yet used are checked.
+    bool finite = used_[j] || is_finite(mx);
 
     if (test_bit(rows_with_block_negative_, j)) {
         Bits& neg = block_negative_[j];

@@ -114,6 +114,8 @@ private:
     // r -= f * p over a range of a block row, and the largest magnitude of
     // a block row, in the widest vector form this processor has.
     double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
+    // The same without the largest magnitude (it returns 0).
+    double (*subtract_range_untracked_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
     double (*largest_)(const double* r, int n) = nullptr;
     int (*count_nonzeros_)(const double* r, int n) = nullptr;  // stops at 2
     void (*mark_present_)(const double* r, int n, Bits& out) = nullptr;  // entries other than +0
