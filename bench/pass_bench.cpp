@@ -41,7 +41,7 @@ void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build
     const int unknowns = build(*c);
     Simulation sim;
     Silent sound;
-    PassOutcome warm = sim.doing(*c);
+    const PassOutcome& warm = sim.doing(*c);
     if (warm.too_complex) {
         state.SkipWithError("circuit refused as too complex");
         return;
@@ -49,7 +49,7 @@ void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
-        PassOutcome o = sim.doing(*c);
+        const PassOutcome& o = sim.doing(*c);
         apply_state_rules(*c, sim.resolve_pending, sound);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(o);

@@ -16,19 +16,24 @@ Simulation::Simulation()
       equations_(std::make_unique<NetworkEquations>()),
       exact_(std::make_unique<ExactSolver>()),
       eliminator_(std::make_unique<Eliminator>()),
-      exact_solution_(std::make_unique<std::array<double, EquationSystem::kDim>>()) {}
+      exact_solution_(std::make_unique<std::array<double, EquationSystem::kDim>>()) {
+    outcome_.warnings.reserve(kTwoObjCapacity);
+}
 
 Simulation::~Simulation() = default;
 
-PassOutcome Simulation::doing(Circuit& c) {
+const PassOutcome& Simulation::doing(Circuit& c) {
     resolve_pending = 0;
     return run(c, true);
 }
 
-PassOutcome Simulation::drag_pass(Circuit& c) { return run(c, false); }
+const PassOutcome& Simulation::drag_pass(Circuit& c) { return run(c, false); }
 
-PassOutcome Simulation::run(Circuit& c, bool classify) {
-    PassOutcome out;
+const PassOutcome& Simulation::run(Circuit& c, bool classify) {
+    PassOutcome& out = outcome_;
+    out.too_complex = false;
+    out.exact = false;
+    out.warnings.clear();
     const bool complete = build_branch_list(c, *branch_list_);
     isolated_->tie(c, *branch_list_);
     if (equations_->form(c, *branch_list_, complete, *eq_) != 0) {

@@ -23,7 +23,9 @@ class NetworkEquations;
 struct PassOutcome {
     bool too_complex = false;           // the circuit was refused; results kept
     bool exact = false;                 // the exact solution was taken
-    std::vector<std::string> warnings;  // short-circuit texts in the order raised
+    // Short-circuit texts in the order raised (static strings; the list
+    // keeps its room between passes, so a pass allocates nothing for it).
+    std::vector<const char*> warnings;
 };
 
 class Simulation {
@@ -37,18 +39,19 @@ public:
     // state rules; cleared by `doing`.
     int resolve_pending = 0;
 
-    // The pass of the timer and the editing commands (steps 1 to 9).
-    PassOutcome doing(Circuit& c);
+    // The pass of the timer and the editing commands (steps 1 to 9). The
+    // outcome stays valid until the next pass.
+    const PassOutcome& doing(Circuit& c);
 
     // The slider-drag pass: the same steps, but resolve_pending is left
     // alone and the reduced rows are not classified.
-    PassOutcome drag_pass(Circuit& c);
+    const PassOutcome& drag_pass(Circuit& c);
 
     const BranchList& branch_list() const { return *branch_list_; }
     const EquationSystem& equations() const { return *eq_; }
 
 private:
-    PassOutcome run(Circuit& c, bool classify);
+    const PassOutcome& run(Circuit& c, bool classify);
 
     std::unique_ptr<BranchList> branch_list_;
     std::unique_ptr<EquationSystem> eq_;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<ExactSolver> exact_;
     std::unique_ptr<Eliminator> eliminator_;
     std::unique_ptr<std::array<double, EquationSystem::kDim>> exact_solution_;
+    PassOutcome outcome_;
 };
 
 }  // namespace ampelora

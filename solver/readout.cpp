@@ -39,7 +39,7 @@ void current_of(const BranchList& br, int nb, int id, double& out) {
 }  // namespace
 
 void read_out(Circuit& c, BranchList& branches, const EquationSystem& eq,
-              std::vector<std::string>& warnings) {
+              std::vector<const char*>& warnings) {
     const auto& x = eq.eq_solution;
     for (int w = 0, n = first_free(c.dianxian); w < n; ++w) c.dianxian[w].current = x[c.dianxian[w].unknown];
     int nb = 0;
@@ -59,7 +59,7 @@ void read_out(Circuit& c, BranchList& branches, const EquationSystem& eq,
             if (br.node_b == t.term2_id) t.v_term2 = br.v_b;
         }
         const char* message = short_circuit_message(t.kind);
-        if (message != nullptr && std::fabs(t.current) > kShortCircuitCurrent) warnings.emplace_back(message);
+        if (message != nullptr && std::fabs(t.current) > kShortCircuitCurrent) warnings.push_back(message);
     }
     for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) {
         DdszkgRecord& s = c.ddszkg[i];

@@ -17,6 +17,6 @@ const char* short_circuit_message(int kind);
 
 // Returns the warning texts raised, in element order (the window shows the last).
 void read_out(Circuit& c, BranchList& branches, const EquationSystem& eq,
-              std::vector<std::string>& warnings);
+              std::vector<const char*>& warnings);
 
 }  // namespace ampelora

@@ -5,8 +5,7 @@ namespace ampelora {
 TickResult timer_tick(Circuit& c, Simulation& sim, SoundOutput& sound, const std::function<void()>& redraw) {
     TickResult result;
     if (sim.resolve_pending == 1) {
-        result.ran_pass = true;
-        result.outcome = sim.doing(c);
+        result.outcome = &sim.doing(c);
         redraw();
     }
     bell_tick(c, sound);

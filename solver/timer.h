@@ -7,9 +7,9 @@
 
 namespace ampelora {
 
+// `outcome` names the pass the tick ran (valid until the next pass), or is null.
 struct TickResult {
-    bool ran_pass = false;
-    PassOutcome outcome;
+    const PassOutcome* outcome = nullptr;
 };
 
 // `redraw` is the full redraw that follows a pass; it applies the state

@@ -84,7 +84,7 @@ TEST(Pass, ShortCircuitWarning) {
         const PassOutcome o = lab.pass();
         if (k.warning) {
             ASSERT_EQ(o.warnings.size(), 1u);
-            EXPECT_EQ(o.warnings[0], k.warning);
+            EXPECT_STREQ(o.warnings[0], k.warning);
             EXPECT_GT(std::fabs(lab.two(0).current), 1e79);
         } else {
             EXPECT_TRUE(o.warnings.empty());

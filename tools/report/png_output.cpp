@@ -86,7 +86,7 @@ std::optional<std::string> settle_and_draw(Circuit& c, Simulation& sim, SoundOut
     redraw();
     while (sim.resolve_pending == 1 && settled.passes < kMaxReportPasses) {
         const TickResult t = timer_tick(c, sim, sound, redraw);
-        if (t.ran_pass) record(t.outcome);
+        if (t.outcome) record(*t.outcome);
     }
     settled.settled = sim.resolve_pending == 0;
     settled.lamp_pictures = lamp_pictures;

@@ -42,7 +42,7 @@ SettledExperiment settle(Circuit& c, Simulation& sim, SoundOutput& sound) {
     redraw();
     while (sim.resolve_pending == 1 && s.passes < kMaxReportPasses) {
         const TickResult t = timer_tick(c, sim, sound, [&] { redraw(); });
-        if (t.ran_pass) record(s, t.outcome);
+        if (t.outcome) record(s, *t.outcome);
     }
     s.settled = sim.resolve_pending == 0;
     s.lamp_pictures = redraw.pictures;
