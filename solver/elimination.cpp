@@ -252,8 +252,7 @@ Eliminator::Eliminator()
       row_max_(kDim),
       row_arg_(kDim),
       used_(kDim),
-      tree_key_(kTreeLeaves),
-      tree_win_(2 * kTreeLeaves),
+      pivot_key_(kDim + 4),
       pivot_cols_(kDim),
       pivot_vals_(kDim),
       block_(static_cast<std::size_t>(kDim) * (kDim + 4)),
@@ -290,7 +289,7 @@ void Eliminator::solve(EquationSystem& sys) {
         return;
     }
     bool finite = load(sys);
-    build_pivot_tree();
+    reset_pivot_keys();
     while (finite) {
         const int pr = next_pivot_row();
         if (pr == 0) break;
@@ -361,7 +360,6 @@ bool Eliminator::load(EquationSystem& sys) {
         row_max_[j] = best;
         row_arg_[j] = arg;
         used_[j] = 0;
-        tree_key_[j] = best;
         if (any_bit(neg, words_)) set_bit(rows_with_negative_, j);
         note_rhs(sys, j);
     }
@@ -377,33 +375,21 @@ double Eliminator::value(int r, int c) const {
     return test_bit(negative_[r], c) ? -0.0 : 0.0;
 }
 
-// A tournament over the rows: each node holds the row of larger maximum of
-// its two halves, the higher row on equal maxima, as the row-major search
-// with >= would pick. Used rows and rows outside the system take part with -1.
-void Eliminator::build_pivot_tree() {
-    tree_leaves_ = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows_ + 1)));
-    tree_key_[0] = -1.0;
-    for (int j = rows_ + 1; j < tree_leaves_; ++j) tree_key_[j] = -1.0;
-    for (int j = 0; j < tree_leaves_; ++j) tree_win_[tree_leaves_ + j] = static_cast<std::int16_t>(j);
-    for (int node = tree_leaves_ - 1; node >= 1; --node) {
-        const int a = tree_win_[2 * node];
-        const int b = tree_win_[2 * node + 1];
-        tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);
-    }
+// The pivot search over the rows' maxima, 0 for used rows: the largest,
+// and of equal ones the last, as the row-major search with >= picks.
+void Eliminator::reset_pivot_keys() {
+    std::fill(pivot_key_.begin(), pivot_key_.end(), 0.0);
+    for (int j = 1; j <= rows_; ++j) pivot_key_[j] = row_max_[j];
 }
 
-void Eliminator::set_tree_key(int j, double key) {
-    tree_key_[j] = key;
-    for (int node = (tree_leaves_ + j) >> 1; node >= 1; node >>= 1) {
-        const int a = tree_win_[2 * node];
-        const int b = tree_win_[2 * node + 1];
-        tree_win_[node] = static_cast<std::int16_t>(tree_key_[b] >= tree_key_[a] ? b : a);
-    }
-}
+void Eliminator::set_pivot_key(int j, double key) { pivot_key_[j] = key; }
 
 int Eliminator::next_pivot_row() const {
-    const int pr = tree_win_[1];
-    return tree_key_[pr] > 0.0 ? pr : 0;
+    const double best = largest_(pivot_key_.data(), (rows_ + 4) & ~3);
+    if (best == 0.0) return 0;
+    int pr = rows_;
+    while (pivot_key_[pr] != best) --pr;
+    return pr;
 }
 
 void Eliminator::normalize_pivot_row(EquationSystem& sys, int pr, double pv) {
@@ -452,7 +438,7 @@ void Eliminator::normalize_pivot_row(EquationSystem& sys, int pr, double pv) {
 
 bool Eliminator::eliminate(EquationSystem& sys, int pr) {
     used_[pr] = 1;
-    set_tree_key(pr, -1.0);
+    set_pivot_key(pr, 0.0);
     pivot_row_ = pr;
     pivot_col_ = row_arg_[pr];
     set_bit(pivot_cols_done_, pivot_col_);
@@ -577,7 +563,7 @@ bool Eliminator::update_row(int j, double f) {
         } else if (best > row_max_[j] || (best == row_max_[j] && arg > old_arg)) {
             row_max_[j] = best;
             row_arg_[j] = arg;
-            set_tree_key(j, best);
+            set_pivot_key(j, best);
         }
     }
     return finite;
@@ -597,7 +583,7 @@ void Eliminator::rescan_max(int j) {
     }
     row_max_[j] = best;
     row_arg_[j] = arg;
-    set_tree_key(j, best);
+    set_pivot_key(j, best);
 }
 
 void Eliminator::write_back(EquationSystem& sys) const {
@@ -863,7 +849,7 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
     ++block_dead_;
     used_[pr] = 1;
-    set_tree_key(pr, -1.0);
+    set_pivot_key(pr, 0.0);
     pivot_row_ = pr;
     if (row_arg_[pr] < 0) {
         const double* r = block_row(pr);
@@ -1011,7 +997,7 @@ bool Eliminator::update_block_row(int j, double f) {
         finite = finite && is_finite(row_mx);
         row_max_[j] = row_mx;
         row_arg_[j] = -1;
-        set_tree_key(j, row_mx);
+        set_pivot_key(j, row_mx);
     }
     return finite;
 }

@@ -39,8 +39,8 @@ public:
 private:
     bool load(EquationSystem& sys);
     int next_pivot_row() const;
-    void build_pivot_tree();
-    void set_tree_key(int j, double key);
+    void reset_pivot_keys();
+    void set_pivot_key(int j, double key);
     bool eliminate(EquationSystem& sys, int pivot_row);
     void normalize_pivot_row(EquationSystem& sys, int pivot_row, double pivot);
     bool update_row(int j, double f);
@@ -98,10 +98,7 @@ private:
     std::vector<double> row_max_;
     std::vector<int> row_arg_;
     std::vector<unsigned char> used_;
-    static constexpr int kTreeLeaves = 512;
-    int tree_leaves_ = kTreeLeaves;  // a power of two above the last row
-    std::vector<double> tree_key_;         // row maximum, -1 once used
-    std::vector<std::int16_t> tree_win_;   // nodes 1..tree_leaves_-1, then the leaves
+    std::vector<double> pivot_key_;  // row_max_ of the rows not yet used, else 0; padded
 
     // The normalized pivot row of the current step, packed.
     std::vector<std::uint16_t> pivot_cols_;
