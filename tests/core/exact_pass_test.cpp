@@ -1,0 +1,65 @@
+// The pass's result on circuits placed and wired as the editor does it is
+// the exact solution of the equations it formed, correctly rounded: checked
+// unknown by unknown against a plain dense rational elimination.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "model/kinds.h"
+#include "solver/pass.h"
+#include "support/circuit_builder.h"
+#include "support/exact_systems.h"
+
+namespace ampelora {
+namespace {
+
+void expect_exact_pass(Circuit& c, const std::string& what) {
+    auto sim = std::make_unique<Simulation>();
+    const PassOutcome& o = sim->doing(c);
+    if (o.too_complex) return;
+    const EquationSystem& eq = sim->equations();
+    const auto exact = dense_rational_solution(eq);
+    ASSERT_TRUE(exact.has_value()) << what;
+    EXPECT_TRUE(o.exact) << what;
+    for (int k = 1; k <= eq.eq_rows; ++k)
+        ASSERT_TRUE(is_nearest_double((*exact)[k], eq.eq_solution[k]))
+            << what << " unknown " << k << " = " << eq.eq_solution[k];
+}
+
+TEST(ExactPass, PlacedCircuitsSolveToTheRoundedExactSolution) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        auto c = std::make_unique<Circuit>();
+        build_random_circuit(*c, seed, 40 + static_cast<int>(seed % 4) * 20);
+        // Some circuits fall apart into parts the pass ties to the reference.
+        if (seed % 2 == 0)
+            for (int w = 0; w < first_free(c->dianxian); w += 3)
+                if (c->dianxian[w].state == kWireUser) c->dianxian[w].state = kWireFree, c->compact_wires();
+        // Sources of every size and some switches thrown.
+        for (int i = 0; i < first_free(c->two_obj); ++i) {
+            TwoObjRecord& t = c->two_obj[i];
+            if (t.kind == kPowerSupply) t.emf = std::ldexp(1.0 + seed, static_cast<int>(seed % 7) * 9 - 20);
+            if (t.kind == kSpstSwitch) t.open = (i + seed) % 2;
+        }
+        expect_exact_pass(*c, "seed " + std::to_string(seed));
+    }
+}
+
+TEST(ExactPass, BenchmarkShapesAtHundredUnknowns) {
+    const std::function<int(Circuit&)> shapes[] = {
+        [](Circuit& c) { return build_series_loop(c, 24); },
+        [](Circuit& c) { return build_parallel_bank(c, 19); },
+        [](Circuit& c) { return build_resistor_mesh(c, 3, 5); },
+        [](Circuit& c) { return build_every_meter(c, 100); },
+        [](Circuit& c) { return build_rheostat_chain(c, 3); },
+    };
+    int n = 0;
+    for (const auto& build : shapes) {
+        auto c = std::make_unique<Circuit>();
+        build(*c);
+        expect_exact_pass(*c, "shape " + std::to_string(n++));
+    }
+}
+
+}  // namespace
+}  // namespace ampelora
