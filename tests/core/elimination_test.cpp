@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/kinds.h"
@@ -145,6 +146,27 @@ TEST(Elimination, TiesGoToTheLastEntryInRowMajorOrder) {
     }
 }
 
+// Row 2 gains two entries of magnitude 4 in one step, above its old largest
+// one; the later column must become its pivot. Filler rows keep the system
+// above the size that takes the plain dense steps.
+TEST(Elimination, TiesAmongEntriesOneStepCreated) {
+    Rows rows(20, Rows::value_type(21, 0.0));
+    for (const auto& [c, v] : {std::pair{0, 8.0}, {1, -8.0}, {6, 8.0}}) rows[0][c] = v;
+    for (const auto& [c, v] : {std::pair{0, -2.0}, {1, 2.0}, {6, 2.0}, {8, 2.0}}) rows[1][c] = v;
+    int filler = 2;
+    for (int c = 0; c < 20 && filler < 20; ++c) {
+        if (c == 0 || c == 1 || c == 6 || c == 8) continue;
+        rows[filler][c] = 0.01;
+        rows[filler++][20] = c;
+    }
+    auto sys = system_of(rows);
+    Comparison cmp;
+    cmp.expect_same(*sys, "ties among updated entries");
+    dense_solve(*sys);
+    EXPECT_EQ(sys->pivot_list[1], 2);
+    EXPECT_EQ(sys->a(2, 2), 1.0);
+}
+
 TEST(Elimination, CellAndResistorSolvesToTheirPotentials) {
     auto c = std::make_unique<Circuit>();
     CircuitBuilder b(*c);
@@ -259,9 +281,9 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
     }
     for (int seed = 0; seed < 600; ++seed) {
         std::mt19937_64 rng(seed);
-        // Up to 14 unknowns, and every tenth from 30 to 69, wide enough for
-        // the dense block with its signed zeros and overflows.
-        const int n = seed % 10 == 0 ? 30 + seed % 40 : 1 + seed % 14;
+        // Small ones; 17 to 31 unknowns, too narrow for the dense block; and
+        // every tenth from 30 to 69, wide enough for it.
+        const int n = seed % 10 == 0 ? 30 + seed % 40 : (seed % 2 == 0 ? 1 + seed % 14 : 17 + seed % 15);
         random_dense_system(rng, n, seed % 4 != 0, *sys);
         cmp.expect_same(*sys, "dense seed " + std::to_string(seed));
     }
