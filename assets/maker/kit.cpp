@@ -206,11 +206,15 @@ void wood_board(QPainter& p, const QRectF& top, double depth) {
     p.restore();
 }
 
-void cylinder_h(QPainter& p, const QRectF& r, QColor colour, double corner) {
+namespace {
+
+// A rod lit from above (lying) or from the left (standing): the gradient
+// runs across the rod.
+void cylinder(QPainter& p, const QRectF& r, QColor colour, double corner, bool lying) {
     p.save();
-    QLinearGradient g(0, r.top(), 0, r.bottom());
+    QLinearGradient g = lying ? QLinearGradient(0, r.top(), 0, r.bottom()) : QLinearGradient(r.left(), 0, r.right(), 0);
     g.setColorAt(0, shade(colour, 0.6));
-    g.setColorAt(0.28, shade(colour, 1.5));
+    g.setColorAt(lying ? 0.28 : 0.3, shade(colour, 1.5));
     g.setColorAt(0.55, colour);
     g.setColorAt(1, shade(colour, 0.45));
     p.setBrush(g);
@@ -219,18 +223,11 @@ void cylinder_h(QPainter& p, const QRectF& r, QColor colour, double corner) {
     p.restore();
 }
 
-void cylinder_v(QPainter& p, const QRectF& r, QColor colour, double corner) {
-    p.save();
-    QLinearGradient g(r.left(), 0, r.right(), 0);
-    g.setColorAt(0, shade(colour, 0.6));
-    g.setColorAt(0.3, shade(colour, 1.5));
-    g.setColorAt(0.55, colour);
-    g.setColorAt(1, shade(colour, 0.45));
-    p.setBrush(g);
-    p.setPen(QPen(shade(colour, 0.4), 0.6));
-    p.drawRoundedRect(r, corner, corner);
-    p.restore();
-}
+}  // namespace
+
+void cylinder_h(QPainter& p, const QRectF& r, QColor colour, double corner) { cylinder(p, r, colour, corner, true); }
+
+void cylinder_v(QPainter& p, const QRectF& r, QColor colour, double corner) { cylinder(p, r, colour, corner, false); }
 
 void rounded_box(QPainter& p, const QRectF& r, QColor colour, double corner) {
     p.save();
