@@ -13,7 +13,8 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	cd $(BUILD)/run && ../ampelora
+	@# Leaving the laboratory ends it with status 1, which is no failure.
+	cd $(BUILD)/run && { ../ampelora; test $$? -le 1; }
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
