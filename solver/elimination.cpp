@@ -956,8 +956,8 @@ bool Eliminator::update_block_row(int j, double f) {
     }
     // A used row cannot overflow: normalized to magnitudes <= 1, it at most
     // doubles per step (|x - f*p| <= 2 max|x| with |p| <= 1), and there are
-    // fewer than 500 steps. The rows not yet used are checked.
-    bool finite = used_[j] || is_finite(mx);
+    // fewer than 500 steps. The rows not yet used are checked below.
+    bool finite = true;
 
     if (test_bit(rows_with_block_negative_, j)) {
         Bits& neg = block_negative_[j];
@@ -994,7 +994,7 @@ bool Eliminator::update_block_row(int j, double f) {
         // old one is the row's; otherwise the old one may have shrunk. Where
         // it sits is looked up only when the row becomes a pivot row.
         const double row_mx = mx >= row_max_[j] ? mx : largest_(r, block_stride_);
-        finite = finite && is_finite(row_mx);
+        finite = is_finite(row_mx);
         row_max_[j] = row_mx;
         row_arg_[j] = -1;
         set_pivot_key(j, row_mx);
