@@ -228,6 +228,7 @@ double largest_sse2(const double* r, int n) {
 
 BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
+    __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
         return {subtract_avx2<true>, subtract_avx2<false>, largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2};
     }
