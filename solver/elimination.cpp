@@ -65,6 +65,35 @@ Bits range(int n) {
 }
 
 bool is_finite(double v) { return std::fabs(v) <= DBL_MAX; }
+
+// r[cols[i]] -= f * vals[i], entry by entry, a word of nonzero bits at a
+// time; with kTrackMax also the largest magnitude among them and its place.
+template <bool kTrackMax>
+double subtract_sparse(double* r, double f, const std::uint16_t* cols, const double* vals, int len, const Bits& mask,
+                       Bits& nz, int& at) {
+    double mx = 0.0;
+    int place = 0;
+    for (int i = 0; i < len;) {
+        const int w = cols[i] >> 6;
+        const int word_end = (w + 1) << 6;
+        std::uint64_t set = 0;
+        for (; i < len && cols[i] < word_end; ++i) {
+            const int k = cols[i];
+            const double v = r[k] - f * vals[i];
+            r[k] = v;
+            set |= static_cast<std::uint64_t>(v != 0.0) << (k & 63);
+            if constexpr (kTrackMax) {
+                const double m = std::fabs(v);
+                const bool grew = m > mx;
+                place = grew ? k : place;
+                mx = grew ? m : mx;
+            }
+        }
+        nz[w] = (nz[w] & ~mask[w]) | set;
+    }
+    at = place;
+    return mx;
+}
 bool is_negative_zero(double v) { return v == 0.0 && std::signbit(v); }
 
 // The kernels over a block row: r[k] -= f * p[k] for lo <= k < hi (both
@@ -73,9 +102,10 @@ bool is_negative_zero(double v) { return v == 0.0 && std::signbit(v); }
 // Products and differences are rounded one by one on every path, exactly
 // as the scalar loop rounds them.
 struct BlockKernels {
-    double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
-    double (*subtract_untracked)(double* r, const double* p, double f, int lo, int hi, Bits& nz);
+    double (*subtract)(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at);
+    double (*subtract_untracked)(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at);
     double (*largest)(const double* r, int n);
+    double (*largest_at)(const double* r, int n, int& at);
     int (*nonzeros_up_to_two)(const double* r, int n);
     void (*mark_present)(const double* r, int n, Bits& out);
 };
@@ -97,15 +127,27 @@ struct BlockKernels {
     return count;
 }
 
-[[maybe_unused]] double subtract_plain(double* r, const double* p, double f, int lo, int hi, Bits& nz) {
+[[maybe_unused]] double subtract_plain(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at) {
     double mx = 0.0;
+    at = lo;
     for (int k = lo; k < hi; ++k) {
         r[k] -= f * p[k];
         put_bit(nz, k, r[k] != 0.0);
         const double m = std::fabs(r[k]);
-        if (m > mx) mx = m;
+        if (m > mx) {
+            mx = m;
+            at = k;
+        }
     }
     return mx;
+}
+
+// Where in r[lo..hi) the magnitude mx sits, lo if nowhere.
+[[maybe_unused]] int place_of(const double* r, int lo, int hi, double mx) {
+    for (int k = hi - 1; k > lo; --k) {
+        if (std::fabs(r[k]) == mx) return k;
+    }
+    return lo;
 }
 
 [[maybe_unused]] double largest_plain(const double* r, int n) {
@@ -117,15 +159,25 @@ struct BlockKernels {
     return mx;
 }
 
+[[maybe_unused]] double largest_at_plain(const double* r, int n, int& at) {
+    const double mx = largest_plain(r, n);
+    at = place_of(r, 0, n, mx);
+    return mx;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define AMPELORA_HAS_AVX2_PATH 1
 template <bool kTrackMax>
 __attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p, double f, int lo, int hi,
-                                                     Bits& nz) {
+                                                     Bits& nz, int& at) {
     const __m256d vf = _mm256_set1_pd(f);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     __m256d mx = zero;
+    // Per lane, the first place of the lane's maximum so far.
+    __m256i place = _mm256_set1_epi64x(lo);
+    __m256i here = _mm256_set1_epi64x(lo);
+    const __m256i four = _mm256_set1_epi64x(4);
     for (int k = lo; k < hi;) {
         const int word_end = std::min(hi, (k | 63) + 1);
         std::uint64_t bits = 0;
@@ -135,15 +187,34 @@ __attribute__((target("avx2"))) double subtract_avx2(double* r, const double* p,
             _mm256_storeu_pd(r + k, v);
             bits |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(v, zero, _CMP_NEQ_UQ))) << (k & 63);
             span |= std::uint64_t{15} << (k & 63);
-            if constexpr (kTrackMax) mx = _mm256_max_pd(mx, _mm256_and_pd(v, abs_mask));
+            if constexpr (kTrackMax) {
+                const __m256d m = _mm256_and_pd(v, abs_mask);
+                const __m256d grew = _mm256_cmp_pd(m, mx, _CMP_GT_OQ);
+                place = _mm256_castpd_si256(
+                    _mm256_blendv_pd(_mm256_castsi256_pd(place), _mm256_castsi256_pd(here), grew));
+                mx = _mm256_max_pd(mx, m);
+                here = _mm256_add_epi64(here, four);
+            }
         }
         std::uint64_t& w = nz[(k - 1) >> 6];
         w = (w & ~span) | bits;
     }
+    if constexpr (!kTrackMax) {
+        at = lo;
+        return 0.0;
+    }
     alignas(32) double lanes[4];
+    alignas(32) std::int64_t places[4];
     _mm256_store_pd(lanes, mx);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(places), place);
     double best = 0.0;
-    for (double v : lanes) best = v > best ? v : best;
+    at = lo;
+    for (int i = 0; i < 4; ++i) {
+        if (lanes[i] > best) {
+            best = lanes[i];
+            at = static_cast<int>(places[i]) + i;
+        }
+    }
     return best;
 }
 
@@ -189,10 +260,38 @@ __attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
     for (double v : lanes) best = v > best ? v : best;
     return best;
 }
+
+__attribute__((target("avx2"))) double largest_at_avx2(const double* r, int n, int& at) {
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d mx = _mm256_setzero_pd();
+    __m256i place = _mm256_setzero_si256();
+    __m256i here = _mm256_setzero_si256();
+    const __m256i four = _mm256_set1_epi64x(4);
+    for (int k = 0; k < n; k += 4) {
+        const __m256d m = _mm256_and_pd(_mm256_loadu_pd(r + k), abs_mask);
+        const __m256d grew = _mm256_cmp_pd(m, mx, _CMP_GT_OQ);
+        place = _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(place), _mm256_castsi256_pd(here), grew));
+        mx = _mm256_max_pd(mx, m);
+        here = _mm256_add_epi64(here, four);
+    }
+    alignas(32) double lanes[4];
+    alignas(32) std::int64_t places[4];
+    _mm256_store_pd(lanes, mx);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(places), place);
+    double best = 0.0;
+    at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (lanes[i] > best) {
+            best = lanes[i];
+            at = static_cast<int>(places[i]) + i;
+        }
+    }
+    return best;
+}
 #endif
 
 #if defined(__SSE2__)
-double subtract_sse2(double* r, const double* p, double f, int lo, int hi, Bits& nz) {
+double subtract_sse2(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at) {
     const __m128d vf = _mm_set1_pd(f);
     const __m128d zero = _mm_setzero_pd();
     const __m128d abs_mask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
@@ -213,7 +312,9 @@ double subtract_sse2(double* r, const double* p, double f, int lo, int hi, Bits&
     }
     const double hi_lane = _mm_cvtsd_f64(_mm_unpackhi_pd(mx, mx));
     const double lo_lane = _mm_cvtsd_f64(mx);
-    return hi_lane > lo_lane ? hi_lane : lo_lane;
+    const double best = hi_lane > lo_lane ? hi_lane : lo_lane;
+    at = place_of(r, lo, hi, best);
+    return best;
 }
 
 double largest_sse2(const double* r, int n) {
@@ -224,19 +325,27 @@ double largest_sse2(const double* r, int n) {
     const double lo_lane = _mm_cvtsd_f64(mx);
     return hi_lane > lo_lane ? hi_lane : lo_lane;
 }
+
+double largest_at_sse2(const double* r, int n, int& at) {
+    const double mx = largest_sse2(r, n);
+    at = place_of(r, 0, n, mx);
+    return mx;
+}
 #endif
 
 BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-        return {subtract_avx2<true>, subtract_avx2<false>, largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2};
+        return {subtract_avx2<true>, subtract_avx2<false>, largest_avx2, largest_at_avx2, nonzeros_up_to_two_avx2,
+                mark_present_avx2};
     }
 #endif
 #if defined(__SSE2__)
-    return {subtract_sse2, subtract_sse2, largest_sse2, nonzeros_up_to_two_plain, mark_present_plain};
+    return {subtract_sse2, subtract_sse2, largest_sse2, largest_at_sse2, nonzeros_up_to_two_plain, mark_present_plain};
 #else
-    return {subtract_plain, subtract_plain, largest_plain, nonzeros_up_to_two_plain, mark_present_plain};
+    return {subtract_plain, subtract_plain, largest_plain, largest_at_plain, nonzeros_up_to_two_plain,
+            mark_present_plain};
 #endif
 }
 
@@ -261,11 +370,13 @@ Eliminator::Eliminator()
       block_index_(kDim),
       block_nonzero_(kDim),
       block_negative_(kDim),
-      block_col_rows_(kDim) {
+      block_col_rows_(kDim),
+      block_max_at_(kDim) {
     const BlockKernels kernels = pick_kernels();
     subtract_range_ = kernels.subtract;
     subtract_range_untracked_ = kernels.subtract_untracked;
     largest_ = kernels.largest;
+    largest_at_ = kernels.largest_at;
     count_nonzeros_ = kernels.nonzeros_up_to_two;
     mark_present_ = kernels.mark_present;
 }
@@ -705,6 +816,7 @@ void Eliminator::enter_block() {
             set_bit(block_col_rows_[bi], j);
         }
         len_[j] = len;
+        block_max_at_[j] = row_arg_[j] > 0 && block_index_[row_arg_[j]] >= 0 ? block_index_[row_arg_[j]] : 0;
         if (test_bit(rows_with_negative_, j)) {
             Bits& out = negative_[j];
             for_each_bit(out, words_, [&](int l) {
@@ -828,6 +940,10 @@ void Eliminator::compact_block() {
         nz = new_nz;
         neg = new_neg;
         if (any_bit(neg, words)) set_bit(rows_with_block_negative_, j);
+        if (!used_[j]) {
+            const int at = moved[block_max_at_[j]];
+            block_max_at_[j] = at >= 0 ? at : 0;
+        }
     }
     for (int k = 0; k < block_cols_; ++k) {
         const int l = block_col_[k];
@@ -861,6 +977,7 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     pivot_col_ = row_arg_[pr];
     set_bit(pivot_cols_done_, pivot_col_);
     const int kp = block_index_[pivot_col_];
+    block_kp_ = kp;
     normalize_block_pivot_row(sys, pr, block_row(pr)[kp]);
     const double prhs = sys.eq_rhs[pr];
 
@@ -923,6 +1040,9 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
         note_rhs(sys, j);
         finite = update_block_row(j, f) && finite;
     });
+    // Every row but the pivot row now holds +0 in the pivot column.
+    block_col_rows_[kp].fill(0);
+    set_bit(block_col_rows_[kp], pr);
     return finite;
 }
 
@@ -931,29 +1051,18 @@ bool Eliminator::update_block_row(int j, double f) {
     const double* p = block_row(pivot_row_);
     Bits nz = block_nonzero_[j];
     double mx = 0.0;
+    int at = 0;
     if (block_pivot_sparse_) {
-        // Entry by entry, a word of nonzero bits at a time.
-        const std::uint16_t* cols = pivot_cols_.data();
-        const double* vals = pivot_vals_.data();
-        const int len = pivot_len_;
-        for (int i = 0; i < len;) {
-            const int w = cols[i] >> 6;
-            const int word_end = (w + 1) << 6;
-            std::uint64_t set = 0;
-            for (; i < len && cols[i] < word_end; ++i) {
-                const int k = cols[i];
-                const double v = r[k] - f * vals[i];
-                r[k] = v;
-                set |= static_cast<std::uint64_t>(v != 0.0) << (k & 63);
-                const double m = std::fabs(v);
-                mx = m > mx ? m : mx;
-            }
-            nz[w] = (nz[w] & ~block_pivot_mask_[w]) | set;
+        if (used_[j]) {
+            subtract_sparse<false>(r, f, pivot_cols_.data(), pivot_vals_.data(), pivot_len_, block_pivot_mask_, nz, at);
+        } else {
+            mx = subtract_sparse<true>(r, f, pivot_cols_.data(), pivot_vals_.data(), pivot_len_, block_pivot_mask_, nz,
+                                       at);
         }
     } else if (used_[j]) {
-        subtract_range_untracked_(r, p, f, block_lo_, block_hi_, nz);
+        subtract_range_untracked_(r, p, f, block_lo_, block_hi_, nz, at);
     } else {
-        mx = subtract_range_(r, p, f, block_lo_, block_hi_, nz);
+        mx = subtract_range_(r, p, f, block_lo_, block_hi_, nz, at);
     }
     // A used row cannot overflow: normalized to magnitudes <= 1, it at most
     // doubles per step (|x - f*p| <= 2 max|x| with |p| <= 1), and there are
@@ -979,6 +1088,9 @@ bool Eliminator::update_block_row(int j, double f) {
     }
 
     Bits& old_nz = block_nonzero_[j];
+    // The pivot column's rows are reset once the step is done.
+    clear_bit(nz, block_kp_);
+    set_bit(old_nz, block_kp_);
     for (int w = 0; w < block_words_; ++w) {
         std::uint64_t changed = old_nz[w] ^ nz[w];
         while (changed) {
@@ -994,11 +1106,17 @@ bool Eliminator::update_block_row(int j, double f) {
         // Outside the updated range nothing grew, so a maximum at least the
         // old one is the row's; otherwise the old one may have shrunk. Where
         // it sits is looked up only when the row becomes a pivot row.
-        const double row_mx = mx >= row_max_[j] ? mx : largest_(r, block_stride_);
-        finite = is_finite(row_mx);
-        row_max_[j] = row_mx;
+        // The old maximum stands where its entry was not updated.
+        const int old_at = block_max_at_[j];
+        if (mx >= row_max_[j]) {
+            row_max_[j] = mx;
+            block_max_at_[j] = at;
+        } else if (test_bit(block_pivot_mask_, old_at)) {
+            row_max_[j] = largest_at_(r, block_stride_, block_max_at_[j]);
+        }
+        finite = is_finite(row_max_[j]);
         row_arg_[j] = -1;
-        set_pivot_key(j, row_mx);
+        set_pivot_key(j, row_max_[j]);
     }
     return finite;
 }

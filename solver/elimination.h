@@ -110,10 +110,13 @@ private:
 
     // r -= f * p over a range of a block row, and the largest magnitude of
     // a block row, in the widest vector form this processor has.
-    double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
+    // The tracked forms also give a place holding that magnitude.
+    double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at) = nullptr;
     // The same without the largest magnitude (it returns 0).
-    double (*subtract_range_untracked_)(double* r, const double* p, double f, int lo, int hi, Bits& nz) = nullptr;
+    double (*subtract_range_untracked_)(double* r, const double* p, double f, int lo, int hi, Bits& nz,
+                                        int& at) = nullptr;
     double (*largest_)(const double* r, int n) = nullptr;
+    double (*largest_at_)(const double* r, int n, int& at) = nullptr;
     int (*count_nonzeros_)(const double* r, int n) = nullptr;  // stops at 2
     void (*mark_present_)(const double* r, int n, Bits& out) = nullptr;  // entries other than +0
 
@@ -130,12 +133,15 @@ private:
     int block_stride_ = 0;
     int block_words_ = 0;
     int block_dead_ = 0;  // block columns eliminated since the last compaction
+    int block_kp_ = 0;    // the block column of the current pivot
     std::vector<double> block_;
     std::vector<std::uint16_t> block_col_;
     std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
     std::vector<Bits> block_nonzero_;
     std::vector<Bits> block_negative_;
     std::vector<Bits> block_col_rows_;
+    // Per row not yet used: a block column holding its largest magnitude.
+    std::vector<int> block_max_at_;
     Bits rows_with_block_negative_{};
     Bits outside_{};  // original columns outside the block
     Bits block_pivot_mask_{};
