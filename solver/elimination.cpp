@@ -787,6 +787,7 @@ void Eliminator::enter_block() {
     block_stride_ = (block_cols_ + 4) & ~3;
     block_words_ = block_cols_ / 64 + 1;
     for (int k = 0; k < block_cols_; ++k) block_col_rows_[k].fill(0);
+    block_scan_hits_ = false;
     rows_with_block_negative_.fill(0);
     block_dead_ = 0;
 
@@ -850,7 +851,7 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     for (int w = 0; w < block_words_; ++w) {
         // Entries that underflowed leave their columns.
         std::uint64_t gone = old_nz[w] & ~nz[w];
-        while (gone) {
+        while (gone && !block_scan_hits_) {
             clear_bit(block_col_rows_[64 * w + std::countr_zero(gone)], pr);
             gone &= gone - 1;
         }
@@ -981,7 +982,18 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     normalize_block_pivot_row(sys, pr, block_row(pr)[kp]);
     const double prhs = sys.eq_rhs[pr];
 
-    Bits hit = block_col_rows_[kp];
+    Bits hit{};
+    if (block_scan_hits_) {
+        // The block holds its zeros as +0, so the rows to update can be read
+        // off the pivot column itself.
+        const double* column = block_.data() + kp;
+        for (int j = 1; j <= rows_; ++j) {
+            const bool on = column[static_cast<std::size_t>(j) * block_stride_] != 0.0;
+            hit[j >> 6] |= static_cast<std::uint64_t>(on) << (j & 63);
+        }
+    } else {
+        hit = block_col_rows_[kp];
+    }
     clear_bit(hit, pr);
     Bits zero_rows{};
     for (int w = 0; w < row_words_; ++w) zero_rows[w] = row_range_[w] & ~hit[w];
@@ -1043,6 +1055,11 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     // Every row but the pivot row now holds +0 in the pivot column.
     block_col_rows_[kp].fill(0);
     set_bit(block_col_rows_[kp], pr);
+    // Once most rows take part in a step, reading the pivot column costs
+    // less than keeping the column sets; they are given up for this solve.
+    int hits = 0;
+    for (int w = 0; w < row_words_; ++w) hits += std::popcount(hit[w]);
+    if (2 * hits > rows_) block_scan_hits_ = true;
     return finite;
 }
 
@@ -1091,7 +1108,7 @@ bool Eliminator::update_block_row(int j, double f) {
     // The pivot column's rows are reset once the step is done.
     clear_bit(nz, block_kp_);
     set_bit(old_nz, block_kp_);
-    for (int w = 0; w < block_words_; ++w) {
+    for (int w = 0; w < block_words_ && !block_scan_hits_; ++w) {
         std::uint64_t changed = old_nz[w] ^ nz[w];
         while (changed) {
             const int k = 64 * w + std::countr_zero(changed);

@@ -134,6 +134,9 @@ private:
     int block_words_ = 0;
     int block_dead_ = 0;  // block columns eliminated since the last compaction
     int block_kp_ = 0;    // the block column of the current pivot
+    // The rows of each block column are kept in block_col_rows_ until most
+    // rows take part in every step; then they are read off the block.
+    bool block_scan_hits_ = false;
     std::vector<double> block_;
     std::vector<std::uint16_t> block_col_;
     std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
