@@ -987,9 +987,14 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
         // The block holds its zeros as +0, so the rows to update can be read
         // off the pivot column itself.
         const double* column = block_.data() + kp;
-        for (int j = 1; j <= rows_; ++j) {
-            const bool on = column[static_cast<std::size_t>(j) * block_stride_] != 0.0;
-            hit[j >> 6] |= static_cast<std::uint64_t>(on) << (j & 63);
+        const std::size_t stride = static_cast<std::size_t>(block_stride_);
+        for (int w = 0; w < row_words_; ++w) {
+            const int top = std::min(rows_, 64 * w + 63);
+            std::uint64_t word = 0;
+            for (int j = std::max(1, 64 * w); j <= top; ++j) {
+                word |= static_cast<std::uint64_t>(column[static_cast<std::size_t>(j) * stride] != 0.0) << (j & 63);
+            }
+            hit[w] = word;
         }
     } else {
         hit = block_col_rows_[kp];
@@ -1066,7 +1071,11 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
 bool Eliminator::update_block_row(int j, double f) {
     double* r = block_row(j);
     const double* p = block_row(pivot_row_);
-    Bits nz = block_nonzero_[j];
+    // The kernels refresh the nonzero bits in place, word by word.
+    Bits& nz = block_nonzero_[j];
+    const bool track_columns = !block_scan_hits_;
+    Bits before;
+    if (track_columns) before = nz;
     double mx = 0.0;
     int at = 0;
     if (block_pivot_sparse_) {
@@ -1104,20 +1113,20 @@ bool Eliminator::update_block_row(int j, double f) {
         if (!any_bit(neg, block_words_)) clear_bit(rows_with_block_negative_, j);
     }
 
-    Bits& old_nz = block_nonzero_[j];
-    // The pivot column's rows are reset once the step is done.
-    clear_bit(nz, block_kp_);
-    set_bit(old_nz, block_kp_);
-    for (int w = 0; w < block_words_ && !block_scan_hits_; ++w) {
-        std::uint64_t changed = old_nz[w] ^ nz[w];
-        while (changed) {
-            const int k = 64 * w + std::countr_zero(changed);
-            Bits& rows = block_col_rows_[k];
-            rows[j >> 6] ^= std::uint64_t{1} << (j & 63);
-            changed &= changed - 1;
+    if (track_columns) {
+        // The pivot column's rows are reset once the step is done.
+        clear_bit(nz, block_kp_);
+        set_bit(before, block_kp_);
+        for (int w = 0; w < block_words_; ++w) {
+            std::uint64_t changed = before[w] ^ nz[w];
+            while (changed) {
+                const int k = 64 * w + std::countr_zero(changed);
+                Bits& rows = block_col_rows_[k];
+                rows[j >> 6] ^= std::uint64_t{1} << (j & 63);
+                changed &= changed - 1;
+            }
         }
     }
-    old_nz = nz;
 
     if (!used_[j]) {
         // Outside the updated range nothing grew, so a maximum at least the
