@@ -106,6 +106,7 @@ struct BlockKernels {
     double (*subtract_untracked)(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at);
     double (*largest)(const double* r, int n);
     double (*largest_at)(const double* r, int n, int& at);
+    void (*divide)(double* r, int n, double d, Bits& nz, Bits& sign);
     int (*nonzeros_up_to_two)(const double* r, int n);
     void (*mark_present)(const double* r, int n, Bits& out);
 };
@@ -148,6 +149,21 @@ struct BlockKernels {
         if (std::fabs(r[k]) == mx) return k;
     }
     return lo;
+}
+
+// r[k] /= d for k < n (a multiple of 4), noting which quotients are nonzero
+// and which have the sign bit set; the zeros are then stored as +0.
+[[maybe_unused]] void divide_plain(double* r, int n, double d, Bits& nz, Bits& sign) {
+    for (int k = 0; k < n; ++k) {
+        const double v = r[k] / d;
+        if (std::signbit(v)) set_bit(sign, k);
+        if (v != 0.0) {
+            set_bit(nz, k);
+            r[k] = v;
+        } else {
+            r[k] = 0.0;
+        }
+    }
 }
 
 [[maybe_unused]] double largest_plain(const double* r, int n) {
@@ -261,6 +277,18 @@ __attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
     return best;
 }
 
+__attribute__((target("avx2"))) void divide_avx2(double* r, int n, double d, Bits& nz, Bits& sign) {
+    const __m256d vd = _mm256_set1_pd(d);
+    const __m256d zero = _mm256_setzero_pd();
+    for (int k = 0; k < n; k += 4) {
+        const __m256d v = _mm256_div_pd(_mm256_loadu_pd(r + k), vd);
+        const __m256d on = _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ);
+        _mm256_storeu_pd(r + k, _mm256_and_pd(v, on));
+        nz[k >> 6] |= static_cast<std::uint64_t>(_mm256_movemask_pd(on)) << (k & 63);
+        sign[k >> 6] |= static_cast<std::uint64_t>(_mm256_movemask_pd(v)) << (k & 63);
+    }
+}
+
 __attribute__((target("avx2"))) double largest_at_avx2(const double* r, int n, int& at) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     __m256d mx = _mm256_setzero_pd();
@@ -337,14 +365,15 @@ BlockKernels pick_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-        return {subtract_avx2<true>, subtract_avx2<false>, largest_avx2, largest_at_avx2, nonzeros_up_to_two_avx2,
-                mark_present_avx2};
+        return {subtract_avx2<true>, subtract_avx2<false>,   largest_avx2,     largest_at_avx2,
+                divide_avx2,         nonzeros_up_to_two_avx2, mark_present_avx2};
     }
 #endif
 #if defined(__SSE2__)
-    return {subtract_sse2, subtract_sse2, largest_sse2, largest_at_sse2, nonzeros_up_to_two_plain, mark_present_plain};
+    return {subtract_sse2, subtract_sse2, largest_sse2, largest_at_sse2, divide_plain, nonzeros_up_to_two_plain,
+            mark_present_plain};
 #else
-    return {subtract_plain, subtract_plain, largest_plain, largest_at_plain, nonzeros_up_to_two_plain,
+    return {subtract_plain, subtract_plain, largest_plain, largest_at_plain, divide_plain, nonzeros_up_to_two_plain,
             mark_present_plain};
 #endif
 }
@@ -377,6 +406,7 @@ Eliminator::Eliminator()
     subtract_range_untracked_ = kernels.subtract_untracked;
     largest_ = kernels.largest;
     largest_at_ = kernels.largest_at;
+    divide_ = kernels.divide;
     count_nonzeros_ = kernels.nonzeros_up_to_two;
     mark_present_ = kernels.mark_present;
 }
@@ -834,18 +864,11 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     double* p = block_row(pr);
     // Divide the true zeros too, so their signs come out as the dense ones.
     for_each_bit(block_negative_[pr], block_words_, [&](int k) { p[k] = -0.0; });
-    for (int k = 0; k < block_cols_; ++k) p[k] /= pv;
     Bits nz{};
     Bits sign{};
-    for (int k = 0; k < block_cols_; ++k) {
-        if (std::signbit(p[k])) set_bit(sign, k);
-        if (p[k] != 0.0) {
-            set_bit(nz, k);
-        } else {
-            p[k] = 0.0;
-        }
-    }
-    for (int k = block_cols_; k < block_stride_; ++k) p[k] = 0.0;
+    divide_(p, block_stride_, pv, nz, sign);
+    // The padding past the last column divided to zeros of the pivot's sign.
+    for (int k = block_cols_; k < block_stride_; ++k) clear_bit(sign, k);
     Bits& old_nz = block_nonzero_[pr];
     Bits& neg = block_negative_[pr];
     for (int w = 0; w < block_words_; ++w) {

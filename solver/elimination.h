@@ -117,6 +117,8 @@ private:
                                         int& at) = nullptr;
     double (*largest_)(const double* r, int n) = nullptr;
     double (*largest_at_)(const double* r, int n, int& at) = nullptr;
+    // r /= d over a block row, with the nonzero and sign bits of the result.
+    void (*divide_)(double* r, int n, double d, Bits& nz, Bits& sign) = nullptr;
     int (*count_nonzeros_)(const double* r, int n) = nullptr;  // stops at 2
     void (*mark_present_)(const double* r, int n, Bits& out) = nullptr;  // entries other than +0
 
