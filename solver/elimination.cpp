@@ -951,17 +951,14 @@ void Eliminator::compact_block() {
             set_bit(negative_[j], block_col_[k]);
             set_bit(rows_with_negative_, j);
         });
-        Bits new_nz{};
         Bits new_neg{};
-        for_each_bit(nz, block_words_, [&](int k) {
-            if (moved[k] >= 0) set_bit(new_nz, moved[k]);
-        });
         for_each_bit(neg, block_words_, [&](int k) {
             if (moved[k] >= 0) set_bit(new_neg, moved[k]);
         });
         for (int i = 0; i < kept; ++i) to[i] = from[source[i]];
         for (int i = kept; i < stride; ++i) to[i] = 0.0;
-        nz = new_nz;
+        // The block holds its zeros as +0: the nonzero bits are the entries' own.
+        mark_present_(to, kept, nz);
         neg = new_neg;
         if (any_bit(neg, words)) set_bit(rows_with_block_negative_, j);
         if (!used_[j]) {
