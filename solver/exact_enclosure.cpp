@@ -34,20 +34,12 @@ bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduct
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         row.entries.clear();
-        ++stamp_now_;
-        const int from = reduction.rows[r];
-        const double* a = sys.row(from);
-        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
-            const int c = sys.nz_cols[k];
-            if (c < 1 || c > full || stamp_[c] == stamp_now_) continue;
-            stamp_[c] = stamp_now_;
-            const double v = a[c];
-            if (!std::isfinite(v)) return false;
-            const int col = reduction.compact[c];
-            if (v == 0 || col < 0) continue;
+        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_, [&](int col, double v) {
             row.entries.push_back({col, Ball<L>::of(v)});
             if (scale != nullptr) wide_scale(row.entries.back().v.mid, (*scale)[col]);
-        }
+        });
+        if (!finite) return false;
+        const int from = reduction.rows[r];
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
         const double b = sys.eq_rhs[from];
         if (!std::isfinite(b)) return false;

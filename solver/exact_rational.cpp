@@ -71,17 +71,10 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
     };
     for (int r = 0; r < n; ++r) {
         raw_start_[r] = static_cast<int>(raw_.size());
-        ++stamp_now_;
+        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
+                                          [&](int col, double v) { raw_.push_back(to_dyadic(col, v)); });
+        if (!finite) return false;
         const int from = reduction.rows[r];
-        const double* a = sys.row(from);
-        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
-            const int c = sys.nz_cols[k];
-            if (c < 1 || c > full || stamp_[c] == stamp_now_) continue;
-            stamp_[c] = stamp_now_;
-            const double v = a[c];
-            if (!std::isfinite(v)) return false;
-            if (v != 0 && reduction.compact[c] >= 0) raw_.push_back(to_dyadic(reduction.compact[c], v));
-        }
         std::sort(raw_.begin() + raw_start_[r], raw_.end(),
                   [](const Dyadic& x, const Dyadic& y) { return x.col < y.col; });
         const double b = sys.eq_rhs[from];

@@ -7,6 +7,7 @@
 // other way out, or the one current left at a balance that was replaced),
 // and one row of the group says nothing more once it is gone. Repeated
 // until nothing changes.
+#include <cmath>
 #include <vector>
 
 #include "solver/equations.h"
@@ -24,6 +25,28 @@ struct Reduction {
     std::vector<int> zero_cols;  // columns known to be zero
     void identity(int n);
 };
+
+// Calls take(kept column, value) once for each nonzero coefficient of kept
+// row r in a kept column (the structure list may name a column twice; the
+// stamps, sized for columns 0..eq_rows and advanced per row, skip repeats).
+// False at a coefficient that is not finite.
+template <class Take>
+bool read_kept_row(const EquationSystem& sys, const Reduction& reduction, int r, std::vector<int>& stamp,
+                   int& stamp_now, Take take) {
+    ++stamp_now;
+    const int from = reduction.rows[r];
+    const double* a = sys.row(from);
+    for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
+        const int c = sys.nz_cols[k];
+        if (c < 1 || c > sys.eq_rows || stamp[c] == stamp_now) continue;
+        stamp[c] = stamp_now;
+        const double v = a[c];
+        if (!std::isfinite(v)) return false;
+        const int col = reduction.compact[c];
+        if (v != 0 && col >= 0) take(col, v);
+    }
+    return true;
+}
 
 class ZeroFlowFinder {
 public:
