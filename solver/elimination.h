@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/bit_set.h"
+#include "solver/elimination_kernels.h"
 #include "solver/equations.h"
 
 namespace ampelora {
@@ -28,13 +30,11 @@ public:
     // columns still to eliminate, and that many are at least kMinBlockColumns.
     static constexpr int kBlockDensity = 8;
     static constexpr int kMinBlockColumns = 32;
-    // In the block, a pivot row with fewer than 1/kSparseSpan of its span
-    // nonzero updates the rows entry by entry.
-    static constexpr int kSparseSpan = 4;
     // Systems of at most this many rows run the plain dense steps.
     static constexpr int kDenseUpTo = 16;
-    static constexpr int kWords = (kDim + 63) / 64;
-    using Bits = std::array<std::uint64_t, kWords>;  // one bit per row or column
+    using Bits = BitSet;  // one bit per row or column
+    // Rows of the block are updated four at a time.
+    static constexpr int kChunk = 4;
 
 private:
     bool load(EquationSystem& sys);
@@ -52,17 +52,22 @@ private:
     void finish_dense(EquationSystem& sys, int step);
 
     // Once the remaining rows fill in, the columns not yet eliminated move
-    // into a dense block and the steps run over stretches of its rows.
+    // into a dense block, stored column by column, and each step updates
+    // the block's columns that the pivot row is nonzero in.
     bool worth_a_block(int pivot_row, int step) const;
     void enter_block();
     void compact_block();
     bool block_eliminate(EquationSystem& sys, int pivot_row);
     void normalize_block_pivot_row(EquationSystem& sys, int pivot_row, double pivot);
-    bool update_block_row(int j, double f);
+    void update_block_zero_factor_rows(EquationSystem& sys, const Bits& rows, double pivot_rhs);
+    void update_block_hit_negatives(int j, double f);
+    void update_block_columns(const Bits& hit);
+    bool refresh_block_maxima(const Bits& hit);
+    void rescan_block_max(int j);
     void write_back_block(EquationSystem& sys) const;
     void read_out_block(EquationSystem& sys) const;
-    double* block_row(int r) { return block_.data() + static_cast<std::size_t>(r) * block_stride_; }
-    const double* block_row(int r) const { return block_.data() + static_cast<std::size_t>(r) * block_stride_; }
+    double* column(int k) { return block_.data() + static_cast<std::size_t>(k) * row_stride_; }
+    const double* column(int k) const { return block_.data() + static_cast<std::size_t>(k) * row_stride_; }
 
     std::uint16_t* list(int r) { return cols_.data() + static_cast<std::size_t>(r) * kDim; }
     const std::uint16_t* list(int r) const { return cols_.data() + static_cast<std::size_t>(r) * kDim; }
@@ -93,8 +98,8 @@ private:
     std::vector<Bits> col_rows_;
     Bits rows_with_negative_{};  // rows whose negative_ is not empty
     Bits rhs_negative_zero_{};   // rows whose right-hand side is -0
-    // Per row not yet used: its largest magnitude, at the last column holding
-    // it (-1 in the block until the row is about to become a pivot row).
+    // Per row not yet used: its largest magnitude, and before the block the
+    // last column holding it.
     std::vector<double> row_max_;
     std::vector<int> row_arg_;
     std::vector<unsigned char> used_;
@@ -108,50 +113,45 @@ private:
     int pivot_col_ = 0;
     Bits pivot_sign_{};  // sign bit of every entry of the pivot row, zero or not
 
-    // r -= f * p over a range of a block row, and the largest magnitude of
-    // a block row, in the widest vector form this processor has.
-    // The tracked forms also give a place holding that magnitude.
-    double (*subtract_range_)(double* r, const double* p, double f, int lo, int hi, Bits& nz, int& at) = nullptr;
-    // The same without the largest magnitude (it returns 0).
-    double (*subtract_range_untracked_)(double* r, const double* p, double f, int lo, int hi, Bits& nz,
-                                        int& at) = nullptr;
-    double (*largest_)(const double* r, int n) = nullptr;
-    double (*largest_at_)(const double* r, int n, int& at) = nullptr;
-    // r /= d over a block row, with the nonzero and sign bits of the result.
-    void (*divide_)(double* r, int n, double d, Bits& nz, Bits& sign) = nullptr;
-    int (*count_nonzeros_)(const double* r, int n) = nullptr;  // stops at 2
-    void (*mark_present_)(const double* r, int n, Bits& out) = nullptr;  // entries other than +0
+    EliminationKernels kernels_;
 
     // The dense block: columns block_col_[0..block_cols_) in rising order,
-    // row by row with stride block_stride_, zeros stored as +0. Its bit sets
-    // are indexed by block column; negative_ keeps the columns outside it,
-    // which hold only zeros and the 1 of their own pivot row.
+    // each a column of rows 0..row_stride_ (row 0 and the padding +0), zeros
+    // stored as +0. Its bit sets are indexed by block column; negative_ keeps
+    // the columns outside it, which hold only zeros and the 1 of their own
+    // pivot row.
     bool in_block_ = false;
     Bits pivot_cols_done_{};  // columns that have been pivot columns
-    int block_lo_ = 0;  // the pivot row's nonzeros lie in [block_lo_, block_hi_)
-    int block_hi_ = 0;
-    bool block_pivot_sparse_ = false;
+    Bits unused_rows_{};      // rows not yet pivot rows
     int block_cols_ = 0;
-    int block_stride_ = 0;
+    int row_stride_ = 0;
     int block_words_ = 0;
     int block_dead_ = 0;  // block columns eliminated since the last compaction
     int block_kp_ = 0;    // the block column of the current pivot
-    // The rows of each block column are kept in block_col_rows_ until most
-    // rows take part in every step; then they are read off the block.
-    bool block_scan_hits_ = false;
     std::vector<double> block_;
     std::vector<std::uint16_t> block_col_;
     std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
-    std::vector<Bits> block_nonzero_;
+    std::vector<int> block_pivot_row_;       // per eliminated block column, its pivot row
     std::vector<Bits> block_negative_;
-    std::vector<Bits> block_col_rows_;
-    // Per row not yet used: a block column holding its largest magnitude.
+    Bits live_{};  // block columns not yet eliminated
+    // Per row not yet used: the last block column holding its largest magnitude.
     std::vector<int> block_max_at_;
     Bits rows_with_block_negative_{};
     Bits outside_{};  // original columns outside the block
     Bits block_pivot_mask_{};
     Bits block_pivot_sign_{};
     Bits outside_pivot_sign_{};
+    // The current step: the pivot row's quotients by block column, the
+    // factor of every row (+0 for the pivot row), the chunks of rows to
+    // update with and without their maxima, and what those maxima came to.
+    std::vector<double> pivot_dense_;
+    std::vector<std::size_t> pivot_offsets_;
+    std::vector<double> pivot_places_;
+    std::vector<double> factor_;
+    std::vector<int> tracked_chunks_;
+    std::vector<int> untracked_chunks_;
+    std::vector<double> chunk_most_;
+    std::vector<double> chunk_where_;
 };
 
 }  // namespace ampelora

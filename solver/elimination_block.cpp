@@ -1,0 +1,423 @@
+// The steps of the elimination once the remaining rows have filled in.
+// The columns not yet eliminated sit in a dense block stored column by
+// column, so that a step is, for each column the pivot row is nonzero in,
+// one pass down that column over the stretches of rows with a nonzero
+// factor. Each entry meets exactly the operations of the dense loop in the
+// same order; the block keeps its zeros as +0 and the signs of the -0 in
+// bit sets, updated as the dense loop would change them.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "solver/elimination.h"
+#include "solver/float_tests.h"
+
+namespace ampelora {
+
+bool Eliminator::worth_a_block(int pr, int step) const {
+    const int live = cols_used_ - (step - 1);
+    return live >= kMinBlockColumns && len_[pr] * kBlockDensity >= live;
+}
+
+void Eliminator::enter_block() {
+    in_block_ = true;
+    block_cols_ = 0;
+    for (int l = 1; l <= cols_used_; ++l) {
+        if (test_bit(pivot_cols_done_, l)) {
+            block_index_[l] = -1;
+        } else {
+            block_index_[l] = static_cast<std::int16_t>(block_cols_);
+            block_col_[block_cols_++] = static_cast<std::uint16_t>(l);
+        }
+    }
+    for (int w = 0; w < words_; ++w) outside_[w] = col_range_[w] & pivot_cols_done_[w];
+    row_stride_ = (rows_ + kChunk) & ~(kChunk - 1);
+    block_words_ = block_cols_ / 64 + 1;
+    live_ = bit_range(0, block_cols_ - 1);
+    std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(block_cols_) * row_stride_, 0.0);
+    rows_with_block_negative_.fill(0);
+    block_dead_ = 0;
+
+    for (int j = 1; j <= rows_; ++j) {
+        Bits& neg = block_negative_[j];
+        neg.fill(0);
+        // The lists keep only the columns outside the block from here on.
+        std::uint16_t* lj = list(j);
+        std::uint16_t* pj = position(j);
+        double* vj = values(j);
+        int len = 0;
+        for (int k = 0; k < len_[j]; ++k) {
+            const int l = lj[k];
+            const int bi = block_index_[l];
+            if (bi < 0) {
+                pj[l] = static_cast<std::uint16_t>(len);
+                vj[len] = vj[k];
+                lj[len++] = static_cast<std::uint16_t>(l);
+                continue;
+            }
+            column(bi)[j] = vj[k];
+        }
+        len_[j] = len;
+        block_max_at_[j] = row_arg_[j] > 0 && block_index_[row_arg_[j]] >= 0 ? block_index_[row_arg_[j]] : 0;
+        if (test_bit(rows_with_negative_, j)) {
+            Bits& out = negative_[j];
+            for_each_bit(out, words_, [&](int l) {
+                if (block_index_[l] >= 0) set_bit(neg, block_index_[l]);
+            });
+            for (int w = 0; w < words_; ++w) out[w] &= outside_[w];
+            put_bit(rows_with_negative_, j, any_bit(out, words_));
+            put_bit(rows_with_block_negative_, j, any_bit(neg, block_words_));
+        }
+    }
+}
+
+void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double pv) {
+    Bits nz{};
+    Bits sign{};
+    Bits underflow{};
+    pivot_len_ = 0;
+    for_each_bit(live_, block_words_, [&](int k) {
+        double& x = column(k)[pr];
+        if (x == 0.0) return;
+        const double q = x / pv;
+        if (std::signbit(q)) set_bit(sign, k);
+        if (q == 0.0) {
+            x = 0.0;
+            set_bit(underflow, k);
+            return;
+        }
+        x = q;
+        set_bit(nz, k);
+        pivot_dense_[k] = q;
+        // The pivot column itself becomes +0 in every other row directly.
+        if (k == block_kp_) return;
+        pivot_vals_[pivot_len_] = q;
+        pivot_offsets_[pivot_len_] = static_cast<std::size_t>(k) * row_stride_;
+        pivot_places_[pivot_len_++] = k;
+    });
+    // The zeros divided by the pivot: their signs flip with a negative one.
+    const Bits columns = bit_range(0, block_cols_ - 1);
+    const std::uint64_t flip = std::signbit(pv) ? ~std::uint64_t{0} : 0;
+    Bits& neg = block_negative_[pr];
+    for (int w = 0; w < block_words_; ++w) {
+        const std::uint64_t was_zero = columns[w] & ~nz[w] & ~underflow[w];
+        sign[w] |= (neg[w] ^ flip) & was_zero;
+        neg[w] = sign[w] & ~nz[w];
+    }
+    put_bit(rows_with_block_negative_, pr, any_bit(neg, block_words_));
+    block_pivot_mask_ = nz;
+    block_pivot_sign_ = sign;
+
+    // Outside the block the pivot row holds only zeros.
+    Bits& out = negative_[pr];
+    if (std::signbit(pv)) {
+        for (int w = 0; w < words_; ++w) out[w] = ~out[w] & outside_[w];
+    }
+    put_bit(rows_with_negative_, pr, any_bit(out, words_));
+    outside_pivot_sign_ = out;
+    sys.eq_rhs[pr] /= pv;
+    note_rhs(sys, pr);
+}
+
+void Eliminator::compact_block() {
+    std::array<std::int16_t, kDim> moved{};
+    Bits dead{};
+    int kept = 0;
+    for (int k = 0; k < block_cols_; ++k) {
+        if (test_bit(live_, k)) {
+            moved[k] = static_cast<std::int16_t>(kept++);
+        } else {
+            moved[k] = -1;
+            set_bit(dead, k);
+        }
+    }
+    // An eliminated column holds +0 but for the 1 of its pivot row, which
+    // joins that row's list; its -0 go with the other columns outside.
+    for_each_bit(dead, block_words_, [&](int k) {
+        const int pr = block_pivot_row_[k];
+        const int l = block_col_[k];
+        position(pr)[l] = static_cast<std::uint16_t>(len_[pr]);
+        values(pr)[len_[pr]] = column(k)[pr];
+        list(pr)[len_[pr]++] = static_cast<std::uint16_t>(l);
+    });
+    const int words = kept / 64 + 1;
+    Bits rows_left{};
+    for_each_bit(rows_with_block_negative_, row_words_, [&](int j) {
+        const Bits& neg = block_negative_[j];
+        Bits new_neg{};
+        for_each_bit(neg, block_words_, [&](int k) {
+            if (moved[k] >= 0) {
+                set_bit(new_neg, moved[k]);
+            } else {
+                set_bit(negative_[j], block_col_[k]);
+                set_bit(rows_with_negative_, j);
+            }
+        });
+        block_negative_[j] = new_neg;
+        if (any_bit(new_neg, words)) set_bit(rows_left, j);
+    });
+    rows_with_block_negative_ = rows_left;
+    for_each_bit(unused_rows_, row_words_, [&](int j) {
+        const int at = moved[block_max_at_[j]];
+        block_max_at_[j] = at >= 0 ? at : 0;
+    });
+    // Columns only move towards the front, each past the one before it.
+    const std::size_t stride = static_cast<std::size_t>(row_stride_);
+    for (int k = 0; k < block_cols_; ++k) {
+        const int l = block_col_[k];
+        if (moved[k] < 0) {
+            block_index_[l] = -1;
+            set_bit(outside_, l);
+            continue;
+        }
+        if (moved[k] != k) std::copy_n(column(k), stride, column(moved[k]));
+        block_col_[moved[k]] = static_cast<std::uint16_t>(l);
+        block_index_[l] = moved[k];
+    }
+    block_cols_ = kept;
+    block_words_ = words;
+    block_dead_ = 0;
+    live_ = bit_range(0, kept - 1);
+}
+
+bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
+    if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
+    ++block_dead_;
+    used_[pr] = 1;
+    clear_bit(unused_rows_, pr);
+    set_pivot_key(pr, 0.0);
+    pivot_row_ = pr;
+    const int kp = block_max_at_[pr];
+    block_kp_ = kp;
+    pivot_col_ = block_col_[kp];
+    set_bit(pivot_cols_done_, pivot_col_);
+    block_pivot_row_[kp] = pr;
+    normalize_block_pivot_row(sys, pr, column(kp)[pr]);
+    clear_bit(live_, kp);
+    const double prhs = sys.eq_rhs[pr];
+
+    // The block holds its zeros as +0, so the rows with a nonzero factor
+    // can be read off the pivot column.
+    double* pc = column(kp);
+    Bits hit;
+    kernels_.nonzero(pc, row_stride_, hit);
+    clear_bit(hit, pr);
+    std::copy_n(pc, row_stride_, factor_.begin());
+    factor_[pr] = 0.0;
+    Bits zero_rows{};
+    for (int w = 0; w < row_words_; ++w) zero_rows[w] = row_range_[w] & ~hit[w];
+    clear_bit(zero_rows, pr);
+
+    update_block_zero_factor_rows(sys, zero_rows, prhs);
+    for (int w = 0; w < row_words_; ++w) {
+        std::uint64_t rows = hit[w];
+        std::uint64_t negative_zero = 0;
+        while (rows) {
+            const int j = 64 * w + std::countr_zero(rows);
+            const double v = sys.eq_rhs[j] - factor_[j] * prhs;
+            sys.eq_rhs[j] = v;
+            negative_zero |= static_cast<std::uint64_t>(is_negative_zero(v)) << (j & 63);
+            rows &= rows - 1;
+        }
+        rhs_negative_zero_[w] = (rhs_negative_zero_[w] & ~hit[w]) | negative_zero;
+    }
+    Bits signed_hits{};
+    for (int w = 0; w < row_words_; ++w) signed_hits[w] = hit[w] & rows_with_block_negative_[w];
+    for_each_bit(signed_hits, row_words_, [&](int j) { update_block_hit_negatives(j, factor_[j]); });
+    update_block_columns(hit);
+    // f - f * 1 is +0: the pivot column is left with the pivot row's 1.
+    for_each_bit(hit, row_words_, [&](int j) { pc[j] = 0.0; });
+    return refresh_block_maxima(hit);
+}
+
+void Eliminator::update_block_zero_factor_rows(EquationSystem& sys, const Bits& zero_rows, double prhs) {
+    const int kp = block_kp_;
+    const auto zero_factor_negative = [&](int j) { return test_bit(block_negative_[j], kp); };
+    // Right-hand sides of the rows whose factor is a signed zero.
+    if (!is_finite(prhs)) {
+        for_each_bit(zero_rows, row_words_, [&](int j) {
+            sys.eq_rhs[j] -= (zero_factor_negative(j) ? -0.0 : 0.0) * prhs;
+            note_rhs(sys, j);
+        });
+    } else {
+        Bits changing{};
+        for (int w = 0; w < row_words_; ++w) changing[w] = zero_rows[w] & rhs_negative_zero_[w];
+        for_each_bit(changing, row_words_, [&](int j) {
+            if (zero_factor_negative(j) != std::signbit(prhs)) {
+                sys.eq_rhs[j] = 0.0;
+                clear_bit(rhs_negative_zero_, j);
+            }
+        });
+    }
+    // Zeros outside the block, in every row: the pivot row is zero there.
+    // With a positive pivot sign everywhere, a positive factor changes nothing.
+    const bool outside_signs = any_bit(outside_pivot_sign_, words_);
+    Bits outside_rows = rows_with_negative_;
+    clear_bit(outside_rows, pivot_row_);
+    for_each_bit(outside_rows, row_words_, [&](int j) {
+        const bool negative_factor = test_bit(zero_rows, j) ? zero_factor_negative(j) : std::signbit(factor_[j]);
+        if (!negative_factor && !outside_signs) return;
+        if (!keep_only(negative_[j], outside_pivot_sign_, negative_factor)) clear_bit(rows_with_negative_, j);
+    });
+    // Zeros inside the block of the rows with a zero factor.
+    Bits signed_rows{};
+    for (int w = 0; w < row_words_; ++w) signed_rows[w] = zero_rows[w] & rows_with_block_negative_[w];
+    for_each_bit(signed_rows, row_words_, [&](int j) {
+        Bits& neg = block_negative_[j];
+        if (!keep_only(neg, block_pivot_sign_, test_bit(neg, kp))) clear_bit(rows_with_block_negative_, j);
+    });
+}
+
+// The -0 of a row with a nonzero factor f: where the pivot row is zero,
+// -0 - (f * ±0) stays -0 when the product is +0; where it is nonzero the
+// result is nonzero, or (the product underflowing) -0 only for a +0 product.
+void Eliminator::update_block_hit_negatives(int j, double f) {
+    Bits& neg = block_negative_[j];
+    const std::uint64_t fs = std::signbit(f) ? ~std::uint64_t{0} : 0;
+    for (int w = 0; w < block_words_; ++w) {
+        const std::uint64_t old = neg[w];
+        std::uint64_t kept = old & ~block_pivot_mask_[w] & ~(fs ^ block_pivot_sign_[w]);
+        std::uint64_t met = old & block_pivot_mask_[w];
+        while (met) {
+            const int k = 64 * w + std::countr_zero(met);
+            const double y = f * pivot_dense_[k];
+            if (y == 0.0 && !std::signbit(y)) kept |= std::uint64_t{1} << (k & 63);
+            met &= met - 1;
+        }
+        neg[w] = kept;
+    }
+    if (!any_bit(neg, block_words_)) clear_bit(rows_with_block_negative_, j);
+}
+
+// The arithmetic of the step, over every stretch of kChunk rows holding a
+// row with a nonzero factor; the other rows there have the factor +0, which
+// leaves their entries as they are. Stretches with rows not yet used also
+// note the largest updated magnitude of each row.
+void Eliminator::update_block_columns(const Bits& hit) {
+    int tracked = 0;
+    int untracked = 0;
+    for (int w = 0; w < row_words_; ++w) {
+        std::uint64_t rows = hit[w];
+        const std::uint64_t open = unused_rows_[w];
+        while (rows) {
+            const int shift = std::countr_zero(rows) & ~(kChunk - 1);
+            const std::uint64_t chunk = std::uint64_t{15} << shift;
+            if (open & rows & chunk) {
+                tracked_chunks_[tracked++] = 64 * w + shift;
+            } else {
+                untracked_chunks_[untracked++] = 64 * w + shift;
+            }
+            rows &= ~chunk;
+        }
+    }
+    ChunkUpdate u{block_.data(),   pivot_offsets_.data(),   pivot_vals_.data(), pivot_places_.data(),
+                  pivot_len_,      tracked_chunks_.data(),  tracked,            factor_.data(),
+                  chunk_most_.data(), chunk_where_.data()};
+    kernels_.update_tracked(u);
+    u.chunks = untracked_chunks_.data();
+    u.chunk_count = untracked;
+    kernels_.update_untracked(u);
+}
+
+// The largest magnitude of each row not yet used that the step changed,
+// from its old one and the largest among its updated entries. Returns
+// false once one of them overflowed.
+bool Eliminator::refresh_block_maxima(const Bits& hit) {
+    bool finite = true;
+    Bits rows{};
+    for (int w = 0; w < row_words_; ++w) rows[w] = hit[w] & unused_rows_[w];
+    for_each_bit(rows, row_words_, [&](int j) {
+        const double most = chunk_most_[j];
+        const int where = static_cast<int>(chunk_where_[j]);
+        const double old = row_max_[j];
+        const int old_at = block_max_at_[j];
+        if (most > old || (most == old && where > old_at)) {
+            row_max_[j] = most;
+            block_max_at_[j] = where;
+        } else if (test_bit(block_pivot_mask_, old_at)) {
+            // The old maximum was updated and may have shrunk.
+            rescan_block_max(j);
+        }
+        finite = finite && is_finite(row_max_[j]);
+        set_pivot_key(j, row_max_[j]);
+    });
+    return finite;
+}
+
+void Eliminator::rescan_block_max(int j) {
+    double best = 0.0;
+    int at = 0;
+    for_each_bit(live_, block_words_, [&](int k) {
+        const double m = std::fabs(column(k)[j]);
+        if (m >= best) {
+            best = m;
+            at = k;
+        }
+    });
+    row_max_[j] = best;
+    block_max_at_[j] = at;
+}
+
+void Eliminator::write_back_block(EquationSystem& sys) const {
+    for (int j = 1; j <= rows_; ++j) {
+        double* r = sys.row(j);
+        const std::uint16_t* lj = list(j);
+        const double* vj = values(j);
+        for (int k = 0; k < len_[j]; ++k) r[lj[k]] = vj[k];
+    }
+    // The matrix holds +0 where the block does not say otherwise.
+    for (int k = 0; k < block_cols_; ++k) {
+        const double* c = column(k);
+        const std::size_t l = block_col_[k];
+        Bits nz;
+        kernels_.nonzero(c, row_stride_, nz);
+        for_each_bit(nz, row_words_, [&](int j) { sys.row(j)[l] = c[j]; });
+    }
+    for_each_bit(rows_with_block_negative_, row_words_, [&](int j) {
+        double* r = sys.row(j);
+        for_each_bit(block_negative_[j], block_words_, [&](int k) { r[block_col_[k]] = -0.0; });
+    });
+    for_each_bit(rows_with_negative_, row_words_, [&](int j) {
+        double* r = sys.row(j);
+        for_each_bit(negative_[j], words_, [&](int l) { r[l] = -0.0; });
+    });
+}
+
+void Eliminator::read_out_block(EquationSystem& sys) const {
+    // The first block column each row is nonzero in.
+    std::array<int, kDim> first_block;
+    first_block.fill(-1);
+    Bits pending = row_range_;
+    for (int k = 0; k < block_cols_ && any_bit(pending, row_words_); ++k) {
+        Bits nz;
+        kernels_.nonzero(column(k), row_stride_, nz);
+        for (int w = 0; w < row_words_; ++w) {
+            std::uint64_t found = nz[w] & pending[w];
+            pending[w] &= ~found;
+            while (found) {
+                first_block[64 * w + std::countr_zero(found)] = k;
+                found &= found - 1;
+            }
+        }
+    }
+    for (int i = 1; i <= rows_; ++i) {
+        int first = kDim;
+        double value = 0.0;
+        const std::uint16_t* li = list(i);
+        const double* vi = values(i);
+        for (int k = 0; k < len_[i]; ++k) {
+            if (li[k] < first) {
+                first = li[k];
+                value = vi[k];
+            }
+        }
+        const int k = first_block[i];
+        if (k >= 0 && block_col_[k] < first) {
+            first = block_col_[k];
+            value = column(k)[i];
+        }
+        if (first < kDim) sys.eq_solution[first] = sys.eq_rhs[i] / value;
+    }
+}
+
+}  // namespace ampelora

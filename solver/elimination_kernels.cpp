@@ -1,0 +1,169 @@
+#include "solver/elimination_kernels.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define AMPELORA_HAS_AVX2_PATH 1
+#endif
+
+namespace ampelora {
+
+namespace {
+
+double largest_plain(const double* r, int n) {
+    double mx = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double m = std::fabs(r[k]);
+        if (m > mx) mx = m;
+    }
+    return mx;
+}
+
+int nonzeros_up_to_two_plain(const double* r, int n) {
+    int count = 0;
+    for (int k = 0; k < n && count < 2; ++k) count += r[k] != 0.0;
+    return count;
+}
+
+void mark_present_plain(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    for (int k = 0; k < n; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, r + k, sizeof bits);
+        if (bits != 0) set_bit(out, k);
+    }
+}
+
+void nonzero_plain(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    for (int k = 0; k < n; ++k) {
+        if (r[k] != 0.0) set_bit(out, k);
+    }
+}
+
+template <bool kTrack>
+void update_plain(const ChunkUpdate& u) {
+    for (int c = 0; c < u.chunk_count; ++c) {
+        const int j = u.chunks[c];
+        double most[4] = {0.0, 0.0, 0.0, 0.0};
+        double where[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int i = 0; i < u.len; ++i) {
+            double* x = u.block + u.offsets[i] + j;
+            for (int lane = 0; lane < 4; ++lane) {
+                const double v = x[lane] - u.factor[j + lane] * u.values[i];
+                x[lane] = v;
+                if constexpr (kTrack) {
+                    const double m = std::fabs(v);
+                    if (m >= most[lane]) {
+                        most[lane] = m;
+                        where[lane] = u.places[i];
+                    }
+                }
+            }
+        }
+        if constexpr (kTrack) {
+            for (int lane = 0; lane < 4; ++lane) {
+                u.most[j + lane] = most[lane];
+                u.where[j + lane] = where[lane];
+            }
+        }
+    }
+}
+
+#if defined(AMPELORA_HAS_AVX2_PATH)
+__attribute__((target("avx2"))) double largest_avx2(const double* r, int n) {
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d mx = _mm256_setzero_pd();
+    for (int k = 0; k < n; k += 4) mx = _mm256_max_pd(mx, _mm256_and_pd(_mm256_loadu_pd(r + k), abs_mask));
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, mx);
+    double best = 0.0;
+    for (double v : lanes) best = v > best ? v : best;
+    return best;
+}
+
+__attribute__((target("avx2,popcnt"))) int nonzeros_up_to_two_avx2(const double* r, int n) {
+    const __m256d zero = _mm256_setzero_pd();
+    int count = 0;
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const int m0 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k), zero, _CMP_NEQ_UQ));
+        const int m1 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 4), zero, _CMP_NEQ_UQ));
+        const int m2 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 8), zero, _CMP_NEQ_UQ));
+        const int m3 = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k + 12), zero, _CMP_NEQ_UQ));
+        count += std::popcount(static_cast<unsigned>(m0 | m1 << 4 | m2 << 8 | m3 << 12));
+        if (count >= 2) return 2;
+    }
+    for (; k < n && count < 2; ++k) count += r[k] != 0.0;
+    return count;
+}
+
+__attribute__((target("avx2"))) void mark_present_avx2(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+        const int clear = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(v, zero)));
+        out[k >> 6] |= static_cast<std::uint64_t>(~clear & 15) << (k & 63);
+    }
+    for (; k < n; ++k) {
+        std::uint64_t bits;
+        std::memcpy(&bits, r + k, sizeof bits);
+        if (bits != 0) set_bit(out, k);
+    }
+}
+
+__attribute__((target("avx2"))) void nonzero_avx2(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    const __m256d zero = _mm256_setzero_pd();
+    for (int k = 0; k < n; k += 4) {
+        const int on = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(r + k), zero, _CMP_NEQ_UQ));
+        out[k >> 6] |= static_cast<std::uint64_t>(on) << (k & 63);
+    }
+}
+
+template <bool kTrack>
+__attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
+    const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    for (int c = 0; c < u.chunk_count; ++c) {
+        const int j = u.chunks[c];
+        const __m256d f = _mm256_loadu_pd(u.factor + j);
+        __m256d most = _mm256_setzero_pd();
+        __m256d where = _mm256_setzero_pd();
+        for (int i = 0; i < u.len; ++i) {
+            double* x = u.block + u.offsets[i] + j;
+            const __m256d v = _mm256_sub_pd(_mm256_loadu_pd(x), _mm256_mul_pd(f, _mm256_broadcast_sd(u.values + i)));
+            _mm256_storeu_pd(x, v);
+            if constexpr (kTrack) {
+                const __m256d m = _mm256_and_pd(v, abs_mask);
+                const __m256d grew = _mm256_cmp_pd(m, most, _CMP_GE_OQ);
+                most = _mm256_blendv_pd(most, m, grew);
+                where = _mm256_blendv_pd(where, _mm256_broadcast_sd(u.places + i), grew);
+            }
+        }
+        if constexpr (kTrack) {
+            _mm256_storeu_pd(u.most + j, most);
+            _mm256_storeu_pd(u.where + j, where);
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+EliminationKernels pick_elimination_kernels() {
+#if defined(AMPELORA_HAS_AVX2_PATH)
+    __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+        return {largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2, update_avx2<true>,
+                update_avx2<false>};
+    }
+#endif
+    return {largest_plain, nonzeros_up_to_two_plain, mark_present_plain, nonzero_plain, update_plain<true>,
+            update_plain<false>};
+}
+
+}  // namespace ampelora

@@ -1,0 +1,45 @@
+#pragma once
+// The inner loops of the elimination, in the widest vector form this
+// processor has. Every path rounds each product and each difference on its
+// own, exactly as the scalar loop does, so all of them leave the same bits.
+#include <cstddef>
+#include <cstdint>
+
+#include "solver/bit_set.h"
+
+namespace ampelora {
+
+// The update of a step over stretches of four rows of the column-major
+// block: for every chunk start j and every i < len, the four entries
+// x = block[offsets[i] + j .. + 3] become x - factor[j..] * values[i].
+// The tracked form also leaves, per row, the largest magnitude among the
+// updated entries in most[j] and the last of its places in where[j].
+struct ChunkUpdate {
+    double* block;
+    const std::size_t* offsets;
+    const double* values;
+    const double* places;  // the block column of each entry, as a double
+    int len;
+    const int* chunks;
+    int chunk_count;
+    const double* factor;
+    double* most;
+    double* where;
+};
+
+struct EliminationKernels {
+    // The largest magnitude of r[0..n), n a multiple of 4.
+    double (*largest)(const double* r, int n);
+    // How many of r[0..n) are nonzero, counting no further than 2.
+    int (*nonzeros_up_to_two)(const double* r, int n);
+    // out = the entries of r[0..n) other than +0 (so -0 counts).
+    void (*mark_present)(const double* r, int n, BitSet& out);
+    // out = the entries of r[0..n) that are not zero, n a multiple of 4.
+    void (*nonzero)(const double* r, int n, BitSet& out);
+    void (*update_tracked)(const ChunkUpdate& u);
+    void (*update_untracked)(const ChunkUpdate& u);
+};
+
+EliminationKernels pick_elimination_kernels();
+
+}  // namespace ampelora
