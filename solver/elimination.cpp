@@ -165,12 +165,17 @@ void Eliminator::reset_pivot_keys() {
 
 void Eliminator::set_pivot_key(int j, double key) { pivot_key_[j] = key; }
 
-int Eliminator::next_pivot_row() const {
-    const double best = kernels_.largest(pivot_key_.data(), (rows_ + 4) & ~3);
-    if (best == 0.0) return 0;
-    int pr = rows_;
-    while (pivot_key_[pr] != best) --pr;
-    return pr;
+int Eliminator::next_pivot_row() {
+    for (;;) {
+        const double best = kernels_.largest(pivot_key_.data(), (rows_ + 4) & ~3);
+        if (best == 0.0) return 0;
+        int pr = rows_;
+        while (pivot_key_[pr] != best) --pr;
+        // Every other row's true maximum is at most its key, so the last row
+        // holding the largest key is the pivot row once its key is exact.
+        if (!in_block_ || !test_bit(stale_rows_, pr)) return pr;
+        rescan_block_max(pr);
+    }
 }
 
 void Eliminator::normalize_pivot_row(EquationSystem& sys, int pr, double pv) {

@@ -38,7 +38,7 @@ public:
 
 private:
     bool load(EquationSystem& sys);
-    int next_pivot_row() const;
+    int next_pivot_row();
     void reset_pivot_keys();
     void set_pivot_key(int j, double key);
     bool eliminate(EquationSystem& sys, int pivot_row);
@@ -134,8 +134,11 @@ private:
     std::vector<int> block_pivot_row_;       // per eliminated block column, its pivot row
     std::vector<Bits> block_negative_;
     Bits live_{};  // block columns not yet eliminated
-    // Per row not yet used: the last block column holding its largest magnitude.
+    // Per row not yet used: the last block column holding its largest
+    // magnitude. For a stale row row_max_ is only a bound from above, and
+    // the row is scanned again when the pivot search reaches it.
     std::vector<int> block_max_at_;
+    Bits stale_rows_{};
     Bits rows_with_block_negative_{};
     Bits outside_{};  // original columns outside the block
     Bits block_pivot_mask_{};

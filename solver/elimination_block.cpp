@@ -36,6 +36,7 @@ void Eliminator::enter_block() {
     live_ = bit_range(0, block_cols_ - 1);
     std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(block_cols_) * row_stride_, 0.0);
     rows_with_block_negative_.fill(0);
+    stale_rows_.fill(0);
     block_dead_ = 0;
 
     for (int j = 1; j <= rows_; ++j) {
@@ -331,12 +332,19 @@ bool Eliminator::refresh_block_maxima(const Bits& hit) {
         const int where = static_cast<int>(chunk_where_[j]);
         const double old = row_max_[j];
         const int old_at = block_max_at_[j];
-        if (most > old || (most == old && where > old_at)) {
+        if (test_bit(stale_rows_, j)) {
+            // Above the bound the updated entries alone decide.
+            if (most > old) {
+                row_max_[j] = most;
+                block_max_at_[j] = where;
+                clear_bit(stale_rows_, j);
+            }
+        } else if (most > old || (most == old && where > old_at)) {
             row_max_[j] = most;
             block_max_at_[j] = where;
         } else if (test_bit(block_pivot_mask_, old_at)) {
-            // The old maximum was updated and may have shrunk.
-            rescan_block_max(j);
+            // The old maximum was updated and may have shrunk: it stays as a bound.
+            set_bit(stale_rows_, j);
         }
         finite = finite && is_finite(row_max_[j]);
         set_pivot_key(j, row_max_[j]);
@@ -356,6 +364,8 @@ void Eliminator::rescan_block_max(int j) {
     });
     row_max_[j] = best;
     block_max_at_[j] = at;
+    clear_bit(stale_rows_, j);
+    set_pivot_key(j, best);
 }
 
 void Eliminator::write_back_block(EquationSystem& sys) const {

@@ -287,6 +287,27 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
         random_dense_system(rng, n, seed % 4 != 0, *sys);
         cmp.expect_same(*sys, "dense seed " + std::to_string(seed));
     }
+    // Small integers only, so that equal magnitudes meet in every step of
+    // the dense block and the last one in row-major order must win.
+    for (int seed = 0; seed < 80; ++seed) {
+        std::mt19937_64 rng(seed);
+        const int n = 40 + seed % 90;
+        const double density = 0.03 + 0.01 * (seed % 7);
+        std::fill(sys->eq_matrix.begin(), sys->eq_matrix.end(), 0.0);
+        sys->eq_rhs.fill(0.0);
+        std::uniform_int_distribution<int> pick(0, 5);
+        std::bernoulli_distribution present(density);
+        const double values[] = {-2.0, -1.0, -0.0, 1.0, 2.0, 1.0};
+        for (int r = 1; r <= n; ++r) {
+            sys->a(r, r) = values[pick(rng)];
+            for (int c = 1; c <= n; ++c) {
+                if (present(rng)) sys->a(r, c) = values[pick(rng)];
+            }
+            sys->eq_rhs[r] = values[pick(rng)];
+        }
+        sys->eq_rows = sys->eq_cols = n;
+        cmp.expect_same(*sys, "ties, seed " + std::to_string(seed));
+    }
     // Fewer or more columns than rows, which the pass never forms.
     for (int seed = 0; seed < 40; ++seed) {
         std::mt19937_64 rng(seed);
