@@ -227,7 +227,8 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     for_each_bit(signed_hits, row_words_, [&](int j) { update_block_hit_negatives(j, factor_[j]); });
     update_block_columns(hit);
     // f - f * 1 is +0: the pivot column is left with the pivot row's 1.
-    for_each_bit(hit, row_words_, [&](int j) { pc[j] = 0.0; });
+    std::fill(pc, pc + row_stride_, 0.0);
+    pc[pr] = 1.0;
     return refresh_block_maxima(hit);
 }
 
