@@ -44,6 +44,7 @@ Eliminator::Eliminator()
       pivot_offsets_(kDim),
       pivot_places_(kDim),
       factor_(kDim + 4),
+      rhs_(kDim + 4),
       tracked_chunks_(kDim / kChunk + 2),
       untracked_chunks_(kDim / kChunk + 2),
       chunk_most_(kDim + 4),
@@ -75,8 +76,8 @@ void Eliminator::solve(EquationSystem& sys) {
         const int pr = next_pivot_row();
         if (pr == 0) break;
         sys.pivot_list[step++] = pr;
-        if (!in_block_ && worth_a_block(pr, step)) enter_block();
-        finite = in_block_ ? block_eliminate(sys, pr) : eliminate(sys, pr);
+        if (!in_block_ && worth_a_block(pr, step)) enter_block(sys);
+        finite = in_block_ ? block_eliminate(pr) : eliminate(sys, pr);
     }
     if (in_block_) {
         write_back_block(sys);

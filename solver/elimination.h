@@ -55,13 +55,13 @@ private:
     // into a dense block, stored column by column, and each step updates
     // the block's columns that the pivot row is nonzero in.
     bool worth_a_block(int pivot_row, int step) const;
-    void enter_block();
+    void enter_block(const EquationSystem& sys);
     void compact_block();
-    bool block_eliminate(EquationSystem& sys, int pivot_row);
-    void normalize_block_pivot_row(EquationSystem& sys, int pivot_row, double pivot);
-    void update_block_zero_factor_rows(EquationSystem& sys, const Bits& rows, double pivot_rhs);
+    bool block_eliminate(int pivot_row);
+    void normalize_block_pivot_row(int pivot_row, double pivot);
+    void update_block_zero_factor_rows(const Bits& rows, double pivot_rhs);
     void update_block_hit_negatives(int j, double f);
-    void update_block_columns(const Bits& hit);
+    void update_block_columns(const Bits& hit, double pivot_rhs);
     bool refresh_block_maxima(const Bits& hit);
     void rescan_block_max(int j);
     void write_back_block(EquationSystem& sys) const;
@@ -143,6 +143,9 @@ private:
     Bits outside_{};  // original columns outside the block
     Bits block_pivot_mask_{};
     Bits block_pivot_sign_{};
+    // The -0 a row with a negative or a positive nonzero factor keeps.
+    Bits keep_if_negative_{};
+    Bits keep_if_positive_{};
     Bits outside_pivot_sign_{};
     // The current step: the pivot row's quotients by block column, the
     // factor of every row (+0 for the pivot row), the chunks of rows to
@@ -151,6 +154,8 @@ private:
     std::vector<std::size_t> pivot_offsets_;
     std::vector<double> pivot_places_;
     std::vector<double> factor_;
+    Bits factor_negative_{};  // rows whose factor has the sign bit, zero or not
+    std::vector<double> rhs_;  // the right-hand sides while in the block, padded
     std::vector<int> tracked_chunks_;
     std::vector<int> untracked_chunks_;
     std::vector<double> chunk_most_;

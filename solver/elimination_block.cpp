@@ -19,7 +19,7 @@ bool Eliminator::worth_a_block(int pr, int step) const {
     return live >= kMinBlockColumns && len_[pr] * kBlockDensity >= live;
 }
 
-void Eliminator::enter_block() {
+void Eliminator::enter_block(const EquationSystem& sys) {
     in_block_ = true;
     block_cols_ = 0;
     for (int l = 1; l <= cols_used_; ++l) {
@@ -35,6 +35,8 @@ void Eliminator::enter_block() {
     block_words_ = block_cols_ / 64 + 1;
     live_ = bit_range(0, block_cols_ - 1);
     std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(block_cols_) * row_stride_, 0.0);
+    std::fill(rhs_.begin(), rhs_.end(), 0.0);
+    std::copy_n(sys.eq_rhs.begin(), rows_ + 1, rhs_.begin());
     rows_with_block_negative_.fill(0);
     stale_rows_.fill(0);
     block_dead_ = 0;
@@ -72,7 +74,7 @@ void Eliminator::enter_block() {
     }
 }
 
-void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double pv) {
+void Eliminator::normalize_block_pivot_row(int pr, double pv) {
     Bits nz{};
     Bits sign{};
     Bits underflow{};
@@ -108,6 +110,10 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     put_bit(rows_with_block_negative_, pr, any_bit(neg, block_words_));
     block_pivot_mask_ = nz;
     block_pivot_sign_ = sign;
+    for (int w = 0; w < kBitSetWords; ++w) {
+        keep_if_negative_[w] = sign[w] & ~nz[w];
+        keep_if_positive_[w] = ~sign[w] & ~nz[w];
+    }
 
     // Outside the block the pivot row holds only zeros.
     Bits& out = negative_[pr];
@@ -116,8 +122,8 @@ void Eliminator::normalize_block_pivot_row(EquationSystem& sys, int pr, double p
     }
     put_bit(rows_with_negative_, pr, any_bit(out, words_));
     outside_pivot_sign_ = out;
-    sys.eq_rhs[pr] /= pv;
-    note_rhs(sys, pr);
+    rhs_[pr] /= pv;
+    put_bit(rhs_negative_zero_, pr, is_negative_zero(rhs_[pr]));
 }
 
 void Eliminator::compact_block() {
@@ -181,7 +187,7 @@ void Eliminator::compact_block() {
     live_ = bit_range(0, kept - 1);
 }
 
-bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
+bool Eliminator::block_eliminate(int pr) {
     if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
     ++block_dead_;
     used_[pr] = 1;
@@ -193,9 +199,9 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     pivot_col_ = block_col_[kp];
     set_bit(pivot_cols_done_, pivot_col_);
     block_pivot_row_[kp] = pr;
-    normalize_block_pivot_row(sys, pr, column(kp)[pr]);
+    normalize_block_pivot_row(pr, column(kp)[pr]);
     clear_bit(live_, kp);
-    const double prhs = sys.eq_rhs[pr];
+    const double prhs = rhs_[pr];
 
     // The block holds its zeros as +0, so the rows with a nonzero factor
     // can be read off the pivot column.
@@ -209,44 +215,37 @@ bool Eliminator::block_eliminate(EquationSystem& sys, int pr) {
     for (int w = 0; w < row_words_; ++w) zero_rows[w] = row_range_[w] & ~hit[w];
     clear_bit(zero_rows, pr);
 
-    update_block_zero_factor_rows(sys, zero_rows, prhs);
-    for (int w = 0; w < row_words_; ++w) {
-        std::uint64_t rows = hit[w];
-        std::uint64_t negative_zero = 0;
-        while (rows) {
-            const int j = 64 * w + std::countr_zero(rows);
-            const double v = sys.eq_rhs[j] - factor_[j] * prhs;
-            sys.eq_rhs[j] = v;
-            negative_zero |= static_cast<std::uint64_t>(is_negative_zero(v)) << (j & 63);
-            rows &= rows - 1;
-        }
-        rhs_negative_zero_[w] = (rhs_negative_zero_[w] & ~hit[w]) | negative_zero;
-    }
+    kernels_.negative(factor_.data(), row_stride_, factor_negative_);
+    Bits signed_zero_rows{};
+    for (int w = 0; w < row_words_; ++w) signed_zero_rows[w] = zero_rows[w] & rows_with_block_negative_[w];
+    for_each_bit(signed_zero_rows, row_words_, [&](int j) {
+        if (test_bit(block_negative_[j], kp)) set_bit(factor_negative_, j);
+    });
+    update_block_zero_factor_rows(zero_rows, prhs);
     Bits signed_hits{};
     for (int w = 0; w < row_words_; ++w) signed_hits[w] = hit[w] & rows_with_block_negative_[w];
     for_each_bit(signed_hits, row_words_, [&](int j) { update_block_hit_negatives(j, factor_[j]); });
-    update_block_columns(hit);
+    update_block_columns(hit, prhs);
     // f - f * 1 is +0: the pivot column is left with the pivot row's 1.
     std::fill(pc, pc + row_stride_, 0.0);
     pc[pr] = 1.0;
     return refresh_block_maxima(hit);
 }
 
-void Eliminator::update_block_zero_factor_rows(EquationSystem& sys, const Bits& zero_rows, double prhs) {
-    const int kp = block_kp_;
-    const auto zero_factor_negative = [&](int j) { return test_bit(block_negative_[j], kp); };
+void Eliminator::update_block_zero_factor_rows(const Bits& zero_rows, double prhs) {
+    const auto zero_factor_negative = [&](int j) { return test_bit(factor_negative_, j); };
     // Right-hand sides of the rows whose factor is a signed zero.
     if (!is_finite(prhs)) {
         for_each_bit(zero_rows, row_words_, [&](int j) {
-            sys.eq_rhs[j] -= (zero_factor_negative(j) ? -0.0 : 0.0) * prhs;
-            note_rhs(sys, j);
+            rhs_[j] -= (zero_factor_negative(j) ? -0.0 : 0.0) * prhs;
+            put_bit(rhs_negative_zero_, j, is_negative_zero(rhs_[j]));
         });
     } else {
         Bits changing{};
         for (int w = 0; w < row_words_; ++w) changing[w] = zero_rows[w] & rhs_negative_zero_[w];
         for_each_bit(changing, row_words_, [&](int j) {
             if (zero_factor_negative(j) != std::signbit(prhs)) {
-                sys.eq_rhs[j] = 0.0;
+                rhs_[j] = 0.0;
                 clear_bit(rhs_negative_zero_, j);
             }
         });
@@ -257,7 +256,7 @@ void Eliminator::update_block_zero_factor_rows(EquationSystem& sys, const Bits& 
     Bits outside_rows = rows_with_negative_;
     clear_bit(outside_rows, pivot_row_);
     for_each_bit(outside_rows, row_words_, [&](int j) {
-        const bool negative_factor = test_bit(zero_rows, j) ? zero_factor_negative(j) : std::signbit(factor_[j]);
+        const bool negative_factor = test_bit(factor_negative_, j);
         if (!negative_factor && !outside_signs) return;
         if (!keep_only(negative_[j], outside_pivot_sign_, negative_factor)) clear_bit(rows_with_negative_, j);
     });
@@ -266,7 +265,7 @@ void Eliminator::update_block_zero_factor_rows(EquationSystem& sys, const Bits& 
     for (int w = 0; w < row_words_; ++w) signed_rows[w] = zero_rows[w] & rows_with_block_negative_[w];
     for_each_bit(signed_rows, row_words_, [&](int j) {
         Bits& neg = block_negative_[j];
-        if (!keep_only(neg, block_pivot_sign_, test_bit(neg, kp))) clear_bit(rows_with_block_negative_, j);
+        if (!keep_only(neg, block_pivot_sign_, zero_factor_negative(j))) clear_bit(rows_with_block_negative_, j);
     });
 }
 
@@ -275,27 +274,32 @@ void Eliminator::update_block_zero_factor_rows(EquationSystem& sys, const Bits& 
 // result is nonzero, or (the product underflowing) -0 only for a +0 product.
 void Eliminator::update_block_hit_negatives(int j, double f) {
     Bits& neg = block_negative_[j];
-    const std::uint64_t fs = std::signbit(f) ? ~std::uint64_t{0} : 0;
-    for (int w = 0; w < block_words_; ++w) {
-        const std::uint64_t old = neg[w];
-        std::uint64_t kept = old & ~block_pivot_mask_[w] & ~(fs ^ block_pivot_sign_[w]);
-        std::uint64_t met = old & block_pivot_mask_[w];
-        while (met) {
-            const int k = 64 * w + std::countr_zero(met);
-            const double y = f * pivot_dense_[k];
-            if (y == 0.0 && !std::signbit(y)) kept |= std::uint64_t{1} << (k & 63);
-            met &= met - 1;
-        }
-        neg[w] = kept;
+    const Bits& keep = std::signbit(f) ? keep_if_negative_ : keep_if_positive_;
+    Bits met;
+    std::uint64_t any_met = 0;
+    std::uint64_t any_left = 0;
+    for (int w = 0; w < kBitSetWords; ++w) {
+        met[w] = neg[w] & block_pivot_mask_[w];
+        any_met |= met[w];
+        any_left |= neg[w] &= keep[w];
     }
-    if (!any_bit(neg, block_words_)) clear_bit(rows_with_block_negative_, j);
+    if (any_met) {
+        for_each_bit(met, block_words_, [&](int k) {
+            const double y = f * pivot_dense_[k];
+            if (y == 0.0 && !std::signbit(y)) {
+                set_bit(neg, k);
+                any_left = 1;
+            }
+        });
+    }
+    if (!any_left) clear_bit(rows_with_block_negative_, j);
 }
 
 // The arithmetic of the step, over every stretch of kChunk rows holding a
 // row with a nonzero factor; the other rows there have the factor +0, which
 // leaves their entries as they are. Stretches with rows not yet used also
 // note the largest updated magnitude of each row.
-void Eliminator::update_block_columns(const Bits& hit) {
+void Eliminator::update_block_columns(const Bits& hit, double prhs) {
     int tracked = 0;
     int untracked = 0;
     for (int w = 0; w < row_words_; ++w) {
@@ -319,6 +323,8 @@ void Eliminator::update_block_columns(const Bits& hit) {
     u.chunks = untracked_chunks_.data();
     u.chunk_count = untracked;
     kernels_.update_untracked(u);
+    kernels_.update_rhs(rhs_.data(), factor_.data(), tracked_chunks_.data(), tracked, prhs, rhs_negative_zero_);
+    kernels_.update_rhs(rhs_.data(), factor_.data(), untracked_chunks_.data(), untracked, prhs, rhs_negative_zero_);
 }
 
 // The largest magnitude of each row not yet used that the step changed,
@@ -370,6 +376,7 @@ void Eliminator::rescan_block_max(int j) {
 }
 
 void Eliminator::write_back_block(EquationSystem& sys) const {
+    std::copy_n(rhs_.begin() + 1, rows_, sys.eq_rhs.begin() + 1);
     for (int j = 1; j <= rows_; ++j) {
         double* r = sys.row(j);
         const std::uint16_t* lj = list(j);

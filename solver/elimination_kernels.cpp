@@ -43,6 +43,24 @@ void nonzero_plain(const double* r, int n, BitSet& out) {
     }
 }
 
+void negative_plain(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    for (int k = 0; k < n; ++k) {
+        if (std::signbit(r[k])) set_bit(out, k);
+    }
+}
+
+void update_rhs_plain(double* rhs, const double* factor, const int* chunks, int chunk_count, double prhs,
+                      BitSet& negative_zero) {
+    for (int c = 0; c < chunk_count; ++c) {
+        for (int j = chunks[c]; j < chunks[c] + 4; ++j) {
+            if (factor[j] == 0.0) continue;
+            rhs[j] -= factor[j] * prhs;
+            put_bit(negative_zero, j, rhs[j] == 0.0 && std::signbit(rhs[j]));
+        }
+    }
+}
+
 template <bool kTrack>
 void update_plain(const ChunkUpdate& u) {
     for (int c = 0; c < u.chunk_count; ++c) {
@@ -125,6 +143,32 @@ __attribute__((target("avx2"))) void nonzero_avx2(const double* r, int n, BitSet
     }
 }
 
+__attribute__((target("avx2"))) void negative_avx2(const double* r, int n, BitSet& out) {
+    out.fill(0);
+    for (int k = 0; k < n; k += 4) {
+        out[k >> 6] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_loadu_pd(r + k))) << (k & 63);
+    }
+}
+
+__attribute__((target("avx2"))) void update_rhs_avx2(double* rhs, const double* factor, const int* chunks,
+                                                     int chunk_count, double prhs, BitSet& negative_zero) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d p = _mm256_set1_pd(prhs);
+    for (int c = 0; c < chunk_count; ++c) {
+        const int j = chunks[c];
+        const __m256d f = _mm256_loadu_pd(factor + j);
+        const __m256d hit = _mm256_cmp_pd(f, zero, _CMP_NEQ_UQ);
+        const __m256d old = _mm256_loadu_pd(rhs + j);
+        const __m256d v = _mm256_sub_pd(old, _mm256_mul_pd(f, p));
+        _mm256_storeu_pd(rhs + j, _mm256_blendv_pd(old, v, hit));
+        const int lanes = _mm256_movemask_pd(hit);
+        const int negative = _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_EQ_OQ), v)) & lanes;
+        std::uint64_t& word = negative_zero[j >> 6];
+        word = (word & ~(static_cast<std::uint64_t>(lanes) << (j & 63))) |
+               (static_cast<std::uint64_t>(negative) << (j & 63));
+    }
+}
+
 template <bool kTrack>
 __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
@@ -158,12 +202,12 @@ EliminationKernels pick_elimination_kernels() {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-        return {largest_avx2, nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2, update_avx2<true>,
-                update_avx2<false>};
+        return {largest_avx2,  nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2,
+                negative_avx2, update_avx2<true>,       update_avx2<false>, update_rhs_avx2};
     }
 #endif
-    return {largest_plain, nonzeros_up_to_two_plain, mark_present_plain, nonzero_plain, update_plain<true>,
-            update_plain<false>};
+    return {largest_plain,  nonzeros_up_to_two_plain, mark_present_plain,  nonzero_plain,
+            negative_plain, update_plain<true>,       update_plain<false>, update_rhs_plain};
 }
 
 }  // namespace ampelora

@@ -36,8 +36,14 @@ struct EliminationKernels {
     void (*mark_present)(const double* r, int n, BitSet& out);
     // out = the entries of r[0..n) that are not zero, n a multiple of 4.
     void (*nonzero)(const double* r, int n, BitSet& out);
+    // out = the entries of r[0..n) with the sign bit set, n a multiple of 4.
+    void (*negative)(const double* r, int n, BitSet& out);
     void (*update_tracked)(const ChunkUpdate& u);
     void (*update_untracked)(const ChunkUpdate& u);
+    // rhs[j] -= factor[j] * pivot_rhs over the chunks, for the rows whose
+    // factor is nonzero, noting in negative_zero which of them came to -0.
+    void (*update_rhs)(double* rhs, const double* factor, const int* chunks, int chunk_count, double pivot_rhs,
+                       BitSet& negative_zero);
 };
 
 EliminationKernels pick_elimination_kernels();
