@@ -27,8 +27,10 @@ public:
 
     static constexpr int kDim = EquationSystem::kDim;
     // The block starts when a pivot row has at least 1/kBlockDensity of the
-    // columns still to eliminate, and that many are at least kMinBlockColumns.
+    // columns still to eliminate or its column at least 1/kBlockHits of the
+    // rows, and the columns still to eliminate are at least kMinBlockColumns.
     static constexpr int kBlockDensity = 8;
+    static constexpr int kBlockHits = 16;
     static constexpr int kMinBlockColumns = 32;
     // Systems of at most this many rows run the plain dense steps.
     static constexpr int kDenseUpTo = 16;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <bit>
 
 #include "solver/elimination.h"
 #include "solver/float_tests.h"
@@ -16,7 +17,11 @@ namespace ampelora {
 
 bool Eliminator::worth_a_block(int pr, int step) const {
     const int live = cols_used_ - (step - 1);
-    return live >= kMinBlockColumns && len_[pr] * kBlockDensity >= live;
+    if (live < kMinBlockColumns) return false;
+    if (len_[pr] * kBlockDensity >= live) return true;
+    int hits = 0;
+    for (const std::uint64_t w : col_rows_[row_arg_[pr]]) hits += std::popcount(w);
+    return hits * kBlockHits >= rows_;
 }
 
 void Eliminator::enter_block(const EquationSystem& sys) {
