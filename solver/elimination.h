@@ -58,7 +58,6 @@ private:
     // the block's columns that the pivot row is nonzero in.
     bool worth_a_block(int pivot_row, int step) const;
     void enter_block(const EquationSystem& sys);
-    void compact_block();
     bool block_eliminate(int pivot_row);
     void normalize_block_pivot_row(int pivot_row, double pivot);
     void update_block_zero_factor_rows(const Bits& rows, double pivot_rhs);
@@ -117,23 +116,22 @@ private:
 
     EliminationKernels kernels_;
 
-    // The dense block: columns block_col_[0..block_cols_) in rising order,
-    // each a column of rows 0..row_stride_ (row 0 and the padding +0), zeros
-    // stored as +0. Its bit sets are indexed by block column; negative_ keeps
-    // the columns outside it, which hold only zeros and the 1 of their own
-    // pivot row.
+    // The dense block: the columns not yet eliminated when it started,
+    // block_col_[0..block_cols_) in rising order, each a column of rows
+    // 0..row_stride_ (row 0 and the padding +0), zeros stored as +0. They stay
+    // in place once eliminated. Its bit sets are indexed by block column;
+    // negative_ keeps the columns outside it, which hold only zeros and the
+    // 1 of their own pivot row.
     bool in_block_ = false;
     Bits pivot_cols_done_{};  // columns that have been pivot columns
     Bits unused_rows_{};      // rows not yet pivot rows
     int block_cols_ = 0;
     int row_stride_ = 0;
     int block_words_ = 0;
-    int block_dead_ = 0;  // block columns eliminated since the last compaction
     int block_kp_ = 0;    // the block column of the current pivot
     std::vector<double> block_;
     std::vector<std::uint16_t> block_col_;
     std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
-    std::vector<int> block_pivot_row_;       // per eliminated block column, its pivot row
     std::vector<Bits> block_negative_;
     Bits live_{};  // block columns not yet eliminated
     // Per row not yet used: the last block column holding its largest
@@ -141,6 +139,10 @@ private:
     // the row is scanned again when the pivot search reaches it.
     std::vector<int> block_max_at_;
     Bits stale_rows_{};
+    // Per row not yet used: the block columns it may be nonzero in (a column
+    // joins when a step updates the row there), so that reading the row
+    // across the columns touches only those.
+    std::vector<Bits> block_reach_;
     Bits rows_with_block_negative_{};
     Bits outside_{};  // original columns outside the block
     Bits block_pivot_mask_{};

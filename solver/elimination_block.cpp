@@ -1,5 +1,5 @@
 // The steps of the elimination once the remaining rows have filled in.
-// The columns not yet eliminated sit in a dense block stored column by
+// The columns not yet eliminated move into a dense block stored column by
 // column, so that a step is, for each column the pivot row is nonzero in,
 // one pass down that column over the stretches of rows with a nonzero
 // factor. Each entry meets exactly the operations of the dense loop in the
@@ -7,8 +7,8 @@
 // bit sets, updated as the dense loop would change them.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <bit>
+#include <cmath>
 
 #include "solver/elimination.h"
 #include "solver/float_tests.h"
@@ -44,11 +44,12 @@ void Eliminator::enter_block(const EquationSystem& sys) {
     std::copy_n(sys.eq_rhs.begin(), rows_ + 1, rhs_.begin());
     rows_with_block_negative_.fill(0);
     stale_rows_.fill(0);
-    block_dead_ = 0;
 
     for (int j = 1; j <= rows_; ++j) {
         Bits& neg = block_negative_[j];
         neg.fill(0);
+        Bits& reach = block_reach_[j];
+        reach.fill(0);
         // The lists keep only the columns outside the block from here on.
         std::uint16_t* lj = list(j);
         std::uint16_t* pj = position(j);
@@ -64,6 +65,7 @@ void Eliminator::enter_block(const EquationSystem& sys) {
                 continue;
             }
             column(bi)[j] = vj[k];
+            set_bit(reach, bi);
         }
         len_[j] = len;
         block_max_at_[j] = row_arg_[j] > 0 && block_index_[row_arg_[j]] >= 0 ? block_index_[row_arg_[j]] : 0;
@@ -84,7 +86,9 @@ void Eliminator::normalize_block_pivot_row(int pr, double pv) {
     Bits sign{};
     Bits underflow{};
     pivot_len_ = 0;
-    for_each_bit(live_, block_words_, [&](int k) {
+    Bits reach;
+    for (int w = 0; w < kBitSetWords; ++w) reach[w] = block_reach_[pr][w] & live_[w];
+    for_each_bit(reach, block_words_, [&](int k) {
         double& x = column(k)[pr];
         if (x == 0.0) return;
         const double q = x / pv;
@@ -131,70 +135,7 @@ void Eliminator::normalize_block_pivot_row(int pr, double pv) {
     put_bit(rhs_negative_zero_, pr, is_negative_zero(rhs_[pr]));
 }
 
-void Eliminator::compact_block() {
-    std::array<std::int16_t, kDim> moved{};
-    Bits dead{};
-    int kept = 0;
-    for (int k = 0; k < block_cols_; ++k) {
-        if (test_bit(live_, k)) {
-            moved[k] = static_cast<std::int16_t>(kept++);
-        } else {
-            moved[k] = -1;
-            set_bit(dead, k);
-        }
-    }
-    // An eliminated column holds +0 but for the 1 of its pivot row, which
-    // joins that row's list; its -0 go with the other columns outside.
-    for_each_bit(dead, block_words_, [&](int k) {
-        const int pr = block_pivot_row_[k];
-        const int l = block_col_[k];
-        position(pr)[l] = static_cast<std::uint16_t>(len_[pr]);
-        values(pr)[len_[pr]] = column(k)[pr];
-        list(pr)[len_[pr]++] = static_cast<std::uint16_t>(l);
-    });
-    const int words = kept / 64 + 1;
-    Bits rows_left{};
-    for_each_bit(rows_with_block_negative_, row_words_, [&](int j) {
-        const Bits& neg = block_negative_[j];
-        Bits new_neg{};
-        for_each_bit(neg, block_words_, [&](int k) {
-            if (moved[k] >= 0) {
-                set_bit(new_neg, moved[k]);
-            } else {
-                set_bit(negative_[j], block_col_[k]);
-                set_bit(rows_with_negative_, j);
-            }
-        });
-        block_negative_[j] = new_neg;
-        if (any_bit(new_neg, words)) set_bit(rows_left, j);
-    });
-    rows_with_block_negative_ = rows_left;
-    for_each_bit(unused_rows_, row_words_, [&](int j) {
-        const int at = moved[block_max_at_[j]];
-        block_max_at_[j] = at >= 0 ? at : 0;
-    });
-    // Columns only move towards the front, each past the one before it.
-    const std::size_t stride = static_cast<std::size_t>(row_stride_);
-    for (int k = 0; k < block_cols_; ++k) {
-        const int l = block_col_[k];
-        if (moved[k] < 0) {
-            block_index_[l] = -1;
-            set_bit(outside_, l);
-            continue;
-        }
-        if (moved[k] != k) std::copy_n(column(k), stride, column(moved[k]));
-        block_col_[moved[k]] = static_cast<std::uint16_t>(l);
-        block_index_[l] = moved[k];
-    }
-    block_cols_ = kept;
-    block_words_ = words;
-    block_dead_ = 0;
-    live_ = bit_range(0, kept - 1);
-}
-
 bool Eliminator::block_eliminate(int pr) {
-    if (2 * block_dead_ >= block_cols_ && block_cols_ >= kMinBlockColumns / 2) compact_block();
-    ++block_dead_;
     used_[pr] = 1;
     clear_bit(unused_rows_, pr);
     set_pivot_key(pr, 0.0);
@@ -203,7 +144,6 @@ bool Eliminator::block_eliminate(int pr) {
     block_kp_ = kp;
     pivot_col_ = block_col_[kp];
     set_bit(pivot_cols_done_, pivot_col_);
-    block_pivot_row_[kp] = pr;
     normalize_block_pivot_row(pr, column(kp)[pr]);
     clear_bit(live_, kp);
     const double prhs = rhs_[pr];
@@ -340,6 +280,7 @@ bool Eliminator::refresh_block_maxima(const Bits& hit) {
     Bits rows{};
     for (int w = 0; w < row_words_; ++w) rows[w] = hit[w] & unused_rows_[w];
     for_each_bit(rows, row_words_, [&](int j) {
+        for (int w = 0; w < kBitSetWords; ++w) block_reach_[j][w] |= block_pivot_mask_[w];
         const double most = chunk_most_[j];
         const int where = static_cast<int>(chunk_where_[j]);
         const double old = row_max_[j];
@@ -367,7 +308,9 @@ bool Eliminator::refresh_block_maxima(const Bits& hit) {
 void Eliminator::rescan_block_max(int j) {
     double best = 0.0;
     int at = 0;
-    for_each_bit(live_, block_words_, [&](int k) {
+    Bits reach;
+    for (int w = 0; w < kBitSetWords; ++w) reach[w] = block_reach_[j][w] & live_[w];
+    for_each_bit(reach, block_words_, [&](int k) {
         const double m = std::fabs(column(k)[j]);
         if (m >= best) {
             best = m;
