@@ -149,18 +149,18 @@ bool Eliminator::block_eliminate(int pr) {
     const double prhs = rhs_[pr];
 
     // The block holds its zeros as +0, so the rows with a nonzero factor
-    // can be read off the pivot column.
+    // can be read off the pivot column. Every row but the pivot row is left
+    // with +0 there, as f - f * 1 is.
     double* pc = column(kp);
     Bits hit;
-    kernels_.nonzero(pc, row_stride_, hit);
+    kernels_.take_column(pc, row_stride_, factor_.data(), hit, factor_negative_);
     clear_bit(hit, pr);
-    std::copy_n(pc, row_stride_, factor_.begin());
     factor_[pr] = 0.0;
+    pc[pr] = 1.0;
     Bits zero_rows{};
     for (int w = 0; w < row_words_; ++w) zero_rows[w] = row_range_[w] & ~hit[w];
     clear_bit(zero_rows, pr);
 
-    kernels_.negative(factor_.data(), row_stride_, factor_negative_);
     Bits signed_zero_rows{};
     for (int w = 0; w < row_words_; ++w) signed_zero_rows[w] = zero_rows[w] & rows_with_block_negative_[w];
     for_each_bit(signed_zero_rows, row_words_, [&](int j) {
@@ -171,9 +171,6 @@ bool Eliminator::block_eliminate(int pr) {
     for (int w = 0; w < row_words_; ++w) signed_hits[w] = hit[w] & rows_with_block_negative_[w];
     for_each_bit(signed_hits, row_words_, [&](int j) { update_block_hit_negatives(j, factor_[j]); });
     update_block_columns(hit, prhs);
-    // f - f * 1 is +0: the pivot column is left with the pivot row's 1.
-    std::fill(pc, pc + row_stride_, 0.0);
-    pc[pr] = 1.0;
     return refresh_block_maxima(hit);
 }
 

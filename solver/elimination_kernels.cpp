@@ -43,10 +43,14 @@ void nonzero_plain(const double* r, int n, BitSet& out) {
     }
 }
 
-void negative_plain(const double* r, int n, BitSet& out) {
-    out.fill(0);
+void take_column_plain(double* c, int n, double* factor, BitSet& nonzero, BitSet& negative) {
+    nonzero.fill(0);
+    negative.fill(0);
     for (int k = 0; k < n; ++k) {
-        if (std::signbit(r[k])) set_bit(out, k);
+        factor[k] = c[k];
+        if (c[k] != 0.0) set_bit(nonzero, k);
+        if (std::signbit(c[k])) set_bit(negative, k);
+        c[k] = 0.0;
     }
 }
 
@@ -143,10 +147,18 @@ __attribute__((target("avx2"))) void nonzero_avx2(const double* r, int n, BitSet
     }
 }
 
-__attribute__((target("avx2"))) void negative_avx2(const double* r, int n, BitSet& out) {
-    out.fill(0);
+__attribute__((target("avx2"))) void take_column_avx2(double* c, int n, double* factor, BitSet& nonzero,
+                                                      BitSet& negative) {
+    nonzero.fill(0);
+    negative.fill(0);
+    const __m256d zero = _mm256_setzero_pd();
     for (int k = 0; k < n; k += 4) {
-        out[k >> 6] |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_loadu_pd(r + k))) << (k & 63);
+        const __m256d v = _mm256_loadu_pd(c + k);
+        _mm256_storeu_pd(factor + k, v);
+        _mm256_storeu_pd(c + k, zero);
+        const int on = _mm256_movemask_pd(_mm256_cmp_pd(v, zero, _CMP_NEQ_UQ));
+        nonzero[k >> 6] |= static_cast<std::uint64_t>(on) << (k & 63);
+        negative[k >> 6] |= static_cast<std::uint64_t>(_mm256_movemask_pd(v)) << (k & 63);
     }
 }
 
@@ -203,11 +215,11 @@ EliminationKernels pick_elimination_kernels() {
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
         return {largest_avx2,  nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2,
-                negative_avx2, update_avx2<true>,       update_avx2<false>, update_rhs_avx2};
+                take_column_avx2, update_avx2<true>,       update_avx2<false>, update_rhs_avx2};
     }
 #endif
     return {largest_plain,  nonzeros_up_to_two_plain, mark_present_plain,  nonzero_plain,
-            negative_plain, update_plain<true>,       update_plain<false>, update_rhs_plain};
+            take_column_plain, update_plain<true>,       update_plain<false>, update_rhs_plain};
 }
 
 }  // namespace ampelora

@@ -36,8 +36,9 @@ struct EliminationKernels {
     void (*mark_present)(const double* r, int n, BitSet& out);
     // out = the entries of r[0..n) that are not zero, n a multiple of 4.
     void (*nonzero)(const double* r, int n, BitSet& out);
-    // out = the entries of r[0..n) with the sign bit set, n a multiple of 4.
-    void (*negative)(const double* r, int n, BitSet& out);
+    // Moves c[0..n) into factor, n a multiple of 4, leaving +0 in c, and
+    // notes which entries are nonzero and which have the sign bit set.
+    void (*take_column)(double* c, int n, double* factor, BitSet& nonzero, BitSet& negative);
     void (*update_tracked)(const ChunkUpdate& u);
     void (*update_untracked)(const ChunkUpdate& u);
     // rhs[j] -= factor[j] * pivot_rhs over the chunks, for the rows whose
