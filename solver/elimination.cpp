@@ -37,6 +37,7 @@ Eliminator::Eliminator()
       block_(static_cast<std::size_t>(kDim) * (kDim + 4)),
       block_col_(kDim),
       block_index_(kDim),
+      block_pivot_row_(kDim),
       block_negative_(kDim),
       block_max_at_(kDim),
       block_reach_(kDim),

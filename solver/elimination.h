@@ -132,6 +132,7 @@ private:
     std::vector<double> block_;
     std::vector<std::uint16_t> block_col_;
     std::vector<std::int16_t> block_index_;  // original column -> block column, or -1
+    std::vector<int> block_pivot_row_;       // per eliminated block column, its pivot row
     std::vector<Bits> block_negative_;
     Bits live_{};  // block columns not yet eliminated
     // Per row not yet used: the last block column holding its largest

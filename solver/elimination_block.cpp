@@ -144,6 +144,7 @@ bool Eliminator::block_eliminate(int pr) {
     block_kp_ = kp;
     pivot_col_ = block_col_[kp];
     set_bit(pivot_cols_done_, pivot_col_);
+    block_pivot_row_[kp] = pr;
     normalize_block_pivot_row(pr, column(kp)[pr]);
     clear_bit(live_, kp);
     const double prhs = rhs_[pr];
@@ -328,10 +329,15 @@ void Eliminator::write_back_block(EquationSystem& sys) const {
         const double* vj = values(j);
         for (int k = 0; k < len_[j]; ++k) r[lj[k]] = vj[k];
     }
-    // The matrix holds +0 where the block does not say otherwise.
+    // The matrix holds +0 where the block does not say otherwise; an
+    // eliminated column holds +0 but for the 1 of its pivot row.
     for (int k = 0; k < block_cols_; ++k) {
         const double* c = column(k);
         const std::size_t l = block_col_[k];
+        if (!test_bit(live_, k)) {
+            sys.row(block_pivot_row_[k])[l] = c[block_pivot_row_[k]];
+            continue;
+        }
         Bits nz;
         kernels_.nonzero(c, row_stride_, nz);
         for_each_bit(nz, row_words_, [&](int j) { sys.row(j)[l] = c[j]; });
@@ -347,22 +353,18 @@ void Eliminator::write_back_block(EquationSystem& sys) const {
 }
 
 void Eliminator::read_out_block(EquationSystem& sys) const {
-    // The first block column each row is nonzero in.
+    // The first block column each row is nonzero in: the column it was the
+    // pivot row of, or an earlier one not eliminated.
     std::array<int, kDim> first_block;
-    first_block.fill(-1);
-    Bits pending = row_range_;
-    for (int k = 0; k < block_cols_ && any_bit(pending, row_words_); ++k) {
+    first_block.fill(kDim);
+    for (int k = 0; k < block_cols_; ++k) {
+        if (!test_bit(live_, k)) first_block[block_pivot_row_[k]] = k;
+    }
+    for_each_bit(live_, block_words_, [&](int k) {
         Bits nz;
         kernels_.nonzero(column(k), row_stride_, nz);
-        for (int w = 0; w < row_words_; ++w) {
-            std::uint64_t found = nz[w] & pending[w];
-            pending[w] &= ~found;
-            while (found) {
-                first_block[64 * w + std::countr_zero(found)] = k;
-                found &= found - 1;
-            }
-        }
-    }
+        for_each_bit(nz, row_words_, [&](int j) { first_block[j] = std::min(first_block[j], k); });
+    });
     for (int i = 1; i <= rows_; ++i) {
         int first = kDim;
         double value = 0.0;
@@ -375,7 +377,7 @@ void Eliminator::read_out_block(EquationSystem& sys) const {
             }
         }
         const int k = first_block[i];
-        if (k >= 0 && block_col_[k] < first) {
+        if (k < block_cols_ && block_col_[k] < first) {
             first = block_col_[k];
             value = column(k)[i];
         }
