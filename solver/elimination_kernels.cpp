@@ -181,28 +181,39 @@ __attribute__((target("avx2"))) void update_rhs_avx2(double* rhs, const double* 
     }
 }
 
+// Column by column, so that each column is read front to back; the
+// maxima wait in most and where meanwhile.
 template <bool kTrack>
 __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    for (int c = 0; c < u.chunk_count; ++c) {
-        const int j = u.chunks[c];
-        const __m256d f = _mm256_loadu_pd(u.factor + j);
-        __m256d most = _mm256_setzero_pd();
-        __m256d where = _mm256_setzero_pd();
-        for (int i = 0; i < u.len; ++i) {
-            double* x = u.block + u.offsets[i] + j;
-            const __m256d v = _mm256_sub_pd(_mm256_loadu_pd(x), _mm256_mul_pd(f, _mm256_broadcast_sd(u.values + i)));
-            _mm256_storeu_pd(x, v);
+    for (int i = 0; i < u.len; ++i) {
+        double* column = u.block + u.offsets[i];
+        const __m256d p = _mm256_broadcast_sd(u.values + i);
+        const __m256d place = _mm256_broadcast_sd(u.places + i);
+        for (int c = 0; c < u.chunk_count; ++c) {
+            const int j = u.chunks[c];
+            const __m256d v = _mm256_sub_pd(_mm256_loadu_pd(column + j), _mm256_mul_pd(_mm256_loadu_pd(u.factor + j), p));
+            _mm256_storeu_pd(column + j, v);
             if constexpr (kTrack) {
                 const __m256d m = _mm256_and_pd(v, abs_mask);
+                if (i == 0) {
+                    _mm256_storeu_pd(u.most + j, m);
+                    _mm256_storeu_pd(u.where + j, place);
+                    continue;
+                }
+                const __m256d most = _mm256_loadu_pd(u.most + j);
                 const __m256d grew = _mm256_cmp_pd(m, most, _CMP_GE_OQ);
-                most = _mm256_blendv_pd(most, m, grew);
-                where = _mm256_blendv_pd(where, _mm256_broadcast_sd(u.places + i), grew);
+                _mm256_storeu_pd(u.most + j, _mm256_blendv_pd(most, m, grew));
+                _mm256_storeu_pd(u.where + j, _mm256_blendv_pd(_mm256_loadu_pd(u.where + j), place, grew));
             }
         }
-        if constexpr (kTrack) {
-            _mm256_storeu_pd(u.most + j, most);
-            _mm256_storeu_pd(u.where + j, where);
+    }
+    if constexpr (kTrack) {
+        if (u.len == 0) {
+            for (int c = 0; c < u.chunk_count; ++c) {
+                _mm256_storeu_pd(u.most + u.chunks[c], _mm256_setzero_pd());
+                _mm256_storeu_pd(u.where + u.chunks[c], _mm256_setzero_pd());
+            }
         }
     }
 }
