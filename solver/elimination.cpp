@@ -19,7 +19,7 @@ namespace ampelora {
 // Once a coefficient overflows (and 0*inf would give NaN), the remaining
 // steps run over the whole matrix as written.
 
-Eliminator::Eliminator()
+Eliminator::Eliminator(KernelChoice kernels)
     : vals_(static_cast<std::size_t>(kDim) * kDim),
       cols_(static_cast<std::size_t>(kDim) * kDim),
       pos_(static_cast<std::size_t>(kDim) * kDim),
@@ -33,7 +33,7 @@ Eliminator::Eliminator()
       pivot_key_(kDim + 4),
       pivot_cols_(kDim),
       pivot_vals_(kDim),
-      kernels_(pick_elimination_kernels()),
+      kernels_(pick_elimination_kernels(kernels)),
       block_(static_cast<std::size_t>(kDim) * (kDim + 4)),
       block_col_(kDim),
       block_index_(kDim),

@@ -15,7 +15,7 @@ namespace ampelora {
 
 class Eliminator {
 public:
-    Eliminator();
+    explicit Eliminator(KernelChoice kernels = KernelChoice::kWidest);
 
     // Reduces eq_matrix and eq_rhs in place, fills pivot_list and writes
     // eq_solution for every unknown that a reduced row determines.

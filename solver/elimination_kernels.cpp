@@ -221,13 +221,15 @@ __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
 
 }  // namespace
 
-EliminationKernels pick_elimination_kernels() {
+EliminationKernels pick_elimination_kernels(KernelChoice choice) {
 #if defined(AMPELORA_HAS_AVX2_PATH)
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+    if (choice == KernelChoice::kWidest && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
         return {largest_avx2,  nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2,
                 take_column_avx2, update_avx2<true>,       update_avx2<false>, update_rhs_avx2};
     }
+#else
+    (void)choice;
 #endif
     return {largest_plain,  nonzeros_up_to_two_plain, mark_present_plain,  nonzero_plain,
             take_column_plain, update_plain<true>,       update_plain<false>, update_rhs_plain};

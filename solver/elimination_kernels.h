@@ -47,6 +47,8 @@ struct EliminationKernels {
                        BitSet& negative_zero);
 };
 
-EliminationKernels pick_elimination_kernels();
+// The widest form this processor runs, or the plain loops everywhere.
+enum class KernelChoice { kWidest, kPlain };
+EliminationKernels pick_elimination_kernels(KernelChoice choice = KernelChoice::kWidest);
 
 }  // namespace ampelora

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -18,6 +19,10 @@
 #include "support/random_systems.h"
 
 namespace ampelora {
+
+// Names the kernels in the test list.
+void PrintTo(KernelChoice choice, std::ostream* os) { *os << (choice == KernelChoice::kWidest ? "widest" : "plain"); }
+
 namespace {
 
 using Rows = std::vector<std::vector<double>>;  // each row: coefficients, then the right-hand side
@@ -50,6 +55,9 @@ std::vector<Implementation> implementations(Eliminator& e) {
 // rest of the scratch matrices stays zero, and stays equal.
 class Comparison {
 public:
+    explicit Comparison(KernelChoice kernels = KernelChoice::kWidest)
+        : eliminator_(std::make_unique<Eliminator>(kernels)) {}
+
     void expect_same(const EquationSystem& sys, const std::string& what) {
         EXPECT_EQ(dense_classify(sys), eliminator_->classify(sys)) << what << ", before solving";
         for (EquationSystem* s : {dense_.get(), fast_.get()}) copy_used_part(sys, *s);
@@ -79,8 +87,12 @@ private:
 
     std::unique_ptr<EquationSystem> dense_ = std::make_unique<EquationSystem>();
     std::unique_ptr<EquationSystem> fast_ = std::make_unique<EquationSystem>();
-    std::unique_ptr<Eliminator> eliminator_ = std::make_unique<Eliminator>();
+    std::unique_ptr<Eliminator> eliminator_;
 };
+
+// The cases that reach the dense block run with its vector loops and with
+// the plain ones that processors without them take.
+class BlockKernels : public ::testing::TestWithParam<KernelChoice> {};
 
 TEST(Elimination, EmptySystemDoesNothing) {
     auto e = std::make_unique<Eliminator>();
@@ -253,9 +265,9 @@ std::unique_ptr<EquationSystem> after_dense_block(int k, double scale, const Row
     return sys;
 }
 
-TEST(Elimination, DenseBlockKeepsTheDenseSignsAndOverflows) {
+TEST_P(BlockKernels, DenseBlockKeepsTheDenseSignsAndOverflows) {
     const double inf_scale = 1.5e308;
-    Comparison cmp;
+    Comparison cmp(GetParam());
     // The last row keeps its -0 through the block's steps, then divides it
     // by a negative pivot.
     cmp.expect_same(*after_dense_block(38, 40, {{0, 0, 0}, {-0.0, -0.5, 1}}), "pivot row with -0");
@@ -270,8 +282,8 @@ TEST(Elimination, DenseBlockKeepsTheDenseSignsAndOverflows) {
 // tableaus of random circuits (tied or left singular), fully random ones
 // with ties, signed zeros, subnormals, inf and NaN, and the pass's own
 // systems for random circuits of every kind.
-TEST(Elimination, FastMatchesDenseBitForBit) {
-    Comparison cmp;
+TEST_P(BlockKernels, FastMatchesDenseBitForBit) {
+    Comparison cmp(GetParam());
     auto sys = std::make_unique<EquationSystem>();
     for (int seed = 0; seed < 600; ++seed) {
         std::mt19937_64 rng(seed);
@@ -323,8 +335,8 @@ TEST(Elimination, FastMatchesDenseBitForBit) {
     }
 }
 
-TEST(Elimination, LargeShapesMatchDense) {
-    Comparison cmp;
+TEST_P(BlockKernels, LargeShapesMatchDense) {
+    Comparison cmp(GetParam());
     auto sys = std::make_unique<EquationSystem>();
     std::mt19937_64 rng(7);
     form_tableau(mesh(8, 8, rng), *sys);
@@ -348,6 +360,11 @@ TEST(Elimination, LargeShapesMatchDense) {
     random_dense_system(rng, EquationSystem::kDim - 1, false, *sys);
     cmp.expect_same(*sys, "500 x 500");
 }
+
+INSTANTIATE_TEST_SUITE_P(Elimination, BlockKernels, ::testing::Values(KernelChoice::kWidest, KernelChoice::kPlain),
+                         [](const ::testing::TestParamInfo<KernelChoice>& info) {
+                             return info.param == KernelChoice::kWidest ? std::string("Widest") : std::string("Plain");
+                         });
 
 }  // namespace
 }  // namespace ampelora
