@@ -181,38 +181,65 @@ __attribute__((target("avx2"))) void update_rhs_avx2(double* rhs, const double* 
     }
 }
 
-// Column by column, so that each column is read front to back; the
-// maxima wait in most and where meanwhile.
+// The largest magnitude so far and its last place, lane by lane.
+__attribute__((target("avx2"), always_inline)) inline void track_avx2(__m256d v, __m256d place, __m256d abs_mask,
+                                                                      __m256d& most, __m256d& where) {
+    const __m256d m = _mm256_and_pd(v, abs_mask);
+    const __m256d grew = _mm256_cmp_pd(m, most, _CMP_GE_OQ);
+    most = _mm256_blendv_pd(most, m, grew);
+    where = _mm256_blendv_pd(where, place, grew);
+}
+
+// Two columns at a time, each read front to back; the maxima wait in most
+// and where meanwhile, the earlier column's entry compared first.
 template <bool kTrack>
 __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    for (int i = 0; i < u.len; ++i) {
-        double* column = u.block + u.offsets[i];
-        const __m256d p = _mm256_broadcast_sd(u.values + i);
-        const __m256d place = _mm256_broadcast_sd(u.places + i);
+    if constexpr (kTrack) {
+        for (int c = 0; c < u.chunk_count; ++c) {
+            _mm256_storeu_pd(u.most + u.chunks[c], _mm256_setzero_pd());
+            _mm256_storeu_pd(u.where + u.chunks[c], _mm256_setzero_pd());
+        }
+    }
+    int i = 0;
+    for (; i + 2 <= u.len; i += 2) {
+        double* c0 = u.block + u.offsets[i];
+        double* c1 = u.block + u.offsets[i + 1];
+        const __m256d p0 = _mm256_broadcast_sd(u.values + i);
+        const __m256d p1 = _mm256_broadcast_sd(u.values + i + 1);
+        const __m256d place0 = _mm256_broadcast_sd(u.places + i);
+        const __m256d place1 = _mm256_broadcast_sd(u.places + i + 1);
         for (int c = 0; c < u.chunk_count; ++c) {
             const int j = u.chunks[c];
-            const __m256d v = _mm256_sub_pd(_mm256_loadu_pd(column + j), _mm256_mul_pd(_mm256_loadu_pd(u.factor + j), p));
-            _mm256_storeu_pd(column + j, v);
+            const __m256d f = _mm256_loadu_pd(u.factor + j);
+            const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(f, p0));
+            const __m256d v1 = _mm256_sub_pd(_mm256_loadu_pd(c1 + j), _mm256_mul_pd(f, p1));
+            _mm256_storeu_pd(c0 + j, v0);
+            _mm256_storeu_pd(c1 + j, v1);
             if constexpr (kTrack) {
-                const __m256d m = _mm256_and_pd(v, abs_mask);
-                if (i == 0) {
-                    _mm256_storeu_pd(u.most + j, m);
-                    _mm256_storeu_pd(u.where + j, place);
-                    continue;
-                }
-                const __m256d most = _mm256_loadu_pd(u.most + j);
-                const __m256d grew = _mm256_cmp_pd(m, most, _CMP_GE_OQ);
-                _mm256_storeu_pd(u.most + j, _mm256_blendv_pd(most, m, grew));
-                _mm256_storeu_pd(u.where + j, _mm256_blendv_pd(_mm256_loadu_pd(u.where + j), place, grew));
+                __m256d most = _mm256_loadu_pd(u.most + j);
+                __m256d where = _mm256_loadu_pd(u.where + j);
+                track_avx2(v0, place0, abs_mask, most, where);
+                track_avx2(v1, place1, abs_mask, most, where);
+                _mm256_storeu_pd(u.most + j, most);
+                _mm256_storeu_pd(u.where + j, where);
             }
         }
     }
-    if constexpr (kTrack) {
-        if (u.len == 0) {
-            for (int c = 0; c < u.chunk_count; ++c) {
-                _mm256_storeu_pd(u.most + u.chunks[c], _mm256_setzero_pd());
-                _mm256_storeu_pd(u.where + u.chunks[c], _mm256_setzero_pd());
+    for (; i < u.len; ++i) {
+        double* c0 = u.block + u.offsets[i];
+        const __m256d p0 = _mm256_broadcast_sd(u.values + i);
+        const __m256d place0 = _mm256_broadcast_sd(u.places + i);
+        for (int c = 0; c < u.chunk_count; ++c) {
+            const int j = u.chunks[c];
+            const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(_mm256_loadu_pd(u.factor + j), p0));
+            _mm256_storeu_pd(c0 + j, v0);
+            if constexpr (kTrack) {
+                __m256d most = _mm256_loadu_pd(u.most + j);
+                __m256d where = _mm256_loadu_pd(u.where + j);
+                track_avx2(v0, place0, abs_mask, most, where);
+                _mm256_storeu_pd(u.most + j, most);
+                _mm256_storeu_pd(u.where + j, where);
             }
         }
     }
