@@ -46,8 +46,7 @@ Eliminator::Eliminator(KernelChoice kernels)
       pivot_places_(kDim),
       factor_(kDim + 4),
       rhs_(kDim + 4),
-      tracked_chunks_(kDim / kChunk + 2),
-      untracked_chunks_(kDim / kChunk + 2),
+      chunks_(kDim / kChunk + 2),
       chunk_most_(kDim + 4),
       chunk_where_(kDim + 4) {}
 

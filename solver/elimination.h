@@ -154,15 +154,14 @@ private:
     Bits outside_pivot_sign_{};
     // The current step: the pivot row's quotients by block column, the
     // factor of every row (+0 for the pivot row), the chunks of rows to
-    // update with and without their maxima, and what those maxima came to.
+    // update, and what the maxima of the rows not yet used came to.
     std::vector<double> pivot_dense_;
     std::vector<std::size_t> pivot_offsets_;
     std::vector<double> pivot_places_;
     std::vector<double> factor_;
     Bits factor_negative_{};  // rows whose factor has the sign bit, zero or not
     std::vector<double> rhs_;  // the right-hand sides while in the block, padded
-    std::vector<int> tracked_chunks_;
-    std::vector<int> untracked_chunks_;
+    std::vector<int> chunks_;
     std::vector<double> chunk_most_;
     std::vector<double> chunk_where_;
 };

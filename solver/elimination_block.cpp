@@ -243,31 +243,22 @@ void Eliminator::update_block_hit_negatives(int j, double f) {
 // leaves their entries as they are. Stretches with rows not yet used also
 // note the largest updated magnitude of each row.
 void Eliminator::update_block_columns(const Bits& hit, double prhs) {
-    int tracked = 0;
-    int untracked = 0;
+    int count = 0;
     for (int w = 0; w < row_words_; ++w) {
         std::uint64_t rows = hit[w];
         const std::uint64_t open = unused_rows_[w];
         while (rows) {
             const int shift = std::countr_zero(rows) & ~(kChunk - 1);
             const std::uint64_t chunk = std::uint64_t{15} << shift;
-            if (open & rows & chunk) {
-                tracked_chunks_[tracked++] = 64 * w + shift;
-            } else {
-                untracked_chunks_[untracked++] = 64 * w + shift;
-            }
+            chunks_[count++] = (64 * w + shift) | ((open & rows & chunk) ? kTrackedChunk : 0);
             rows &= ~chunk;
         }
     }
-    ChunkUpdate u{block_.data(),   pivot_offsets_.data(),   pivot_vals_.data(), pivot_places_.data(),
-                  pivot_len_,      tracked_chunks_.data(),  tracked,            factor_.data(),
-                  chunk_most_.data(), chunk_where_.data()};
-    kernels_.update_tracked(u);
-    u.chunks = untracked_chunks_.data();
-    u.chunk_count = untracked;
-    kernels_.update_untracked(u);
-    kernels_.update_rhs(rhs_.data(), factor_.data(), tracked_chunks_.data(), tracked, prhs, rhs_negative_zero_);
-    kernels_.update_rhs(rhs_.data(), factor_.data(), untracked_chunks_.data(), untracked, prhs, rhs_negative_zero_);
+    const ChunkUpdate u{block_.data(),   pivot_offsets_.data(), pivot_vals_.data(), pivot_places_.data(),
+                        pivot_len_,      chunks_.data(),        count,              factor_.data(),
+                        chunk_most_.data(), chunk_where_.data()};
+    kernels_.update(u);
+    kernels_.update_rhs(rhs_.data(), factor_.data(), chunks_.data(), count, prhs, rhs_negative_zero_);
 }
 
 // The largest magnitude of each row not yet used that the step changed,

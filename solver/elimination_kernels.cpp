@@ -57,7 +57,8 @@ void take_column_plain(double* c, int n, double* factor, BitSet& nonzero, BitSet
 void update_rhs_plain(double* rhs, const double* factor, const int* chunks, int chunk_count, double prhs,
                       BitSet& negative_zero) {
     for (int c = 0; c < chunk_count; ++c) {
-        for (int j = chunks[c]; j < chunks[c] + 4; ++j) {
+        const int start = chunks[c] & ~kTrackedChunk;
+        for (int j = start; j < start + 4; ++j) {
             if (factor[j] == 0.0) continue;
             rhs[j] -= factor[j] * prhs;
             put_bit(negative_zero, j, rhs[j] == 0.0 && std::signbit(rhs[j]));
@@ -65,10 +66,10 @@ void update_rhs_plain(double* rhs, const double* factor, const int* chunks, int 
     }
 }
 
-template <bool kTrack>
 void update_plain(const ChunkUpdate& u) {
     for (int c = 0; c < u.chunk_count; ++c) {
-        const int j = u.chunks[c];
+        const int j = u.chunks[c] & ~kTrackedChunk;
+        const bool track = (u.chunks[c] & kTrackedChunk) != 0;
         double most[4] = {0.0, 0.0, 0.0, 0.0};
         double where[4] = {0.0, 0.0, 0.0, 0.0};
         for (int i = 0; i < u.len; ++i) {
@@ -76,16 +77,14 @@ void update_plain(const ChunkUpdate& u) {
             for (int lane = 0; lane < 4; ++lane) {
                 const double v = x[lane] - u.factor[j + lane] * u.values[i];
                 x[lane] = v;
-                if constexpr (kTrack) {
-                    const double m = std::fabs(v);
-                    if (m >= most[lane]) {
-                        most[lane] = m;
-                        where[lane] = u.places[i];
-                    }
+                const double m = std::fabs(v);
+                if (track && m >= most[lane]) {
+                    most[lane] = m;
+                    where[lane] = u.places[i];
                 }
             }
         }
-        if constexpr (kTrack) {
+        if (track) {
             for (int lane = 0; lane < 4; ++lane) {
                 u.most[j + lane] = most[lane];
                 u.where[j + lane] = where[lane];
@@ -167,7 +166,7 @@ __attribute__((target("avx2"))) void update_rhs_avx2(double* rhs, const double* 
     const __m256d zero = _mm256_setzero_pd();
     const __m256d p = _mm256_set1_pd(prhs);
     for (int c = 0; c < chunk_count; ++c) {
-        const int j = chunks[c];
+        const int j = chunks[c] & ~kTrackedChunk;
         const __m256d f = _mm256_loadu_pd(factor + j);
         const __m256d hit = _mm256_cmp_pd(f, zero, _CMP_NEQ_UQ);
         const __m256d old = _mm256_loadu_pd(rhs + j);
@@ -192,14 +191,13 @@ __attribute__((target("avx2"), always_inline)) inline void track_avx2(__m256d v,
 
 // Two columns at a time, each read front to back; the maxima wait in most
 // and where meanwhile, the earlier column's entry compared first.
-template <bool kTrack>
 __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    if constexpr (kTrack) {
-        for (int c = 0; c < u.chunk_count; ++c) {
-            _mm256_storeu_pd(u.most + u.chunks[c], _mm256_setzero_pd());
-            _mm256_storeu_pd(u.where + u.chunks[c], _mm256_setzero_pd());
-        }
+    for (int c = 0; c < u.chunk_count; ++c) {
+        if ((u.chunks[c] & kTrackedChunk) == 0) continue;
+        const int j = u.chunks[c] & ~kTrackedChunk;
+        _mm256_storeu_pd(u.most + j, _mm256_setzero_pd());
+        _mm256_storeu_pd(u.where + j, _mm256_setzero_pd());
     }
     int i = 0;
     for (; i + 2 <= u.len; i += 2) {
@@ -210,13 +208,13 @@ __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
         const __m256d place0 = _mm256_broadcast_sd(u.places + i);
         const __m256d place1 = _mm256_broadcast_sd(u.places + i + 1);
         for (int c = 0; c < u.chunk_count; ++c) {
-            const int j = u.chunks[c];
+            const int j = u.chunks[c] & ~kTrackedChunk;
             const __m256d f = _mm256_loadu_pd(u.factor + j);
             const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(f, p0));
             const __m256d v1 = _mm256_sub_pd(_mm256_loadu_pd(c1 + j), _mm256_mul_pd(f, p1));
             _mm256_storeu_pd(c0 + j, v0);
             _mm256_storeu_pd(c1 + j, v1);
-            if constexpr (kTrack) {
+            if (u.chunks[c] & kTrackedChunk) {
                 __m256d most = _mm256_loadu_pd(u.most + j);
                 __m256d where = _mm256_loadu_pd(u.where + j);
                 track_avx2(v0, place0, abs_mask, most, where);
@@ -231,10 +229,10 @@ __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
         const __m256d p0 = _mm256_broadcast_sd(u.values + i);
         const __m256d place0 = _mm256_broadcast_sd(u.places + i);
         for (int c = 0; c < u.chunk_count; ++c) {
-            const int j = u.chunks[c];
+            const int j = u.chunks[c] & ~kTrackedChunk;
             const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(_mm256_loadu_pd(u.factor + j), p0));
             _mm256_storeu_pd(c0 + j, v0);
-            if constexpr (kTrack) {
+            if (u.chunks[c] & kTrackedChunk) {
                 __m256d most = _mm256_loadu_pd(u.most + j);
                 __m256d where = _mm256_loadu_pd(u.where + j);
                 track_avx2(v0, place0, abs_mask, most, where);
@@ -253,13 +251,13 @@ EliminationKernels pick_elimination_kernels(KernelChoice choice) {
     __builtin_cpu_init();  // an Eliminator may be built before static constructors ran
     if (choice == KernelChoice::kWidest && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
         return {largest_avx2,  nonzeros_up_to_two_avx2, mark_present_avx2, nonzero_avx2,
-                take_column_avx2, update_avx2<true>,       update_avx2<false>, update_rhs_avx2};
+                take_column_avx2, update_avx2, update_rhs_avx2};
     }
 #else
     (void)choice;
 #endif
     return {largest_plain,  nonzeros_up_to_two_plain, mark_present_plain,  nonzero_plain,
-            take_column_plain, update_plain<true>,       update_plain<false>, update_rhs_plain};
+            take_column_plain, update_plain, update_rhs_plain};
 }
 
 }  // namespace ampelora

@@ -12,8 +12,10 @@ namespace ampelora {
 // The update of a step over stretches of four rows of the column-major
 // block: for every chunk start j and every i < len, the four entries
 // x = block[offsets[i] + j .. + 3] become x - factor[j..] * values[i].
-// The tracked form also leaves, per row, the largest magnitude among the
-// updated entries in most[j] and the last of its places in where[j].
+// A chunk is given as its start j, plus kTrackedChunk when its rows also
+// need the largest magnitude among their updated entries, left in most[j]
+// with the last of its places in where[j].
+inline constexpr int kTrackedChunk = 1;
 struct ChunkUpdate {
     double* block;
     const std::size_t* offsets;
@@ -39,9 +41,9 @@ struct EliminationKernels {
     // Moves c[0..n) into factor, n a multiple of 4, leaving +0 in c, and
     // notes which entries are nonzero and which have the sign bit set.
     void (*take_column)(double* c, int n, double* factor, BitSet& nonzero, BitSet& negative);
-    void (*update_tracked)(const ChunkUpdate& u);
-    void (*update_untracked)(const ChunkUpdate& u);
-    // rhs[j] -= factor[j] * pivot_rhs over the chunks, for the rows whose
+    void (*update)(const ChunkUpdate& u);
+    // rhs[j] -= factor[j] * pivot_rhs over the chunks (given as to update),
+    // for the rows whose
     // factor is nonzero, noting in negative_zero which of them came to -0.
     void (*update_rhs)(double* rhs, const double* factor, const int* chunks, int chunk_count, double pivot_rhs,
                        BitSet& negative_zero);
