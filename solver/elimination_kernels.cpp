@@ -192,12 +192,19 @@ __attribute__((target("avx2"), always_inline)) inline void track_avx2(__m256d v,
 // Two columns at a time, each read front to back; the maxima wait in most
 // and where meanwhile, the earlier column's entry compared first.
 __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
+    // Held in locals: the stores below would otherwise make the compiler
+    // read the fields again after every one.
+    const int* const chunks = u.chunks;
+    const int chunk_count = u.chunk_count;
+    const double* const factor = u.factor;
+    double* const most_out = u.most;
+    double* const where_out = u.where;
     const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    for (int c = 0; c < u.chunk_count; ++c) {
-        if ((u.chunks[c] & kTrackedChunk) == 0) continue;
-        const int j = u.chunks[c] & ~kTrackedChunk;
-        _mm256_storeu_pd(u.most + j, _mm256_setzero_pd());
-        _mm256_storeu_pd(u.where + j, _mm256_setzero_pd());
+    for (int c = 0; c < chunk_count; ++c) {
+        if ((chunks[c] & kTrackedChunk) == 0) continue;
+        const int j = chunks[c] & ~kTrackedChunk;
+        _mm256_storeu_pd(most_out + j, _mm256_setzero_pd());
+        _mm256_storeu_pd(where_out + j, _mm256_setzero_pd());
     }
     int i = 0;
     for (; i + 2 <= u.len; i += 2) {
@@ -207,20 +214,20 @@ __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
         const __m256d p1 = _mm256_broadcast_sd(u.values + i + 1);
         const __m256d place0 = _mm256_broadcast_sd(u.places + i);
         const __m256d place1 = _mm256_broadcast_sd(u.places + i + 1);
-        for (int c = 0; c < u.chunk_count; ++c) {
-            const int j = u.chunks[c] & ~kTrackedChunk;
-            const __m256d f = _mm256_loadu_pd(u.factor + j);
+        for (int c = 0; c < chunk_count; ++c) {
+            const int j = chunks[c] & ~kTrackedChunk;
+            const __m256d f = _mm256_loadu_pd(factor + j);
             const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(f, p0));
             const __m256d v1 = _mm256_sub_pd(_mm256_loadu_pd(c1 + j), _mm256_mul_pd(f, p1));
             _mm256_storeu_pd(c0 + j, v0);
             _mm256_storeu_pd(c1 + j, v1);
-            if (u.chunks[c] & kTrackedChunk) {
-                __m256d most = _mm256_loadu_pd(u.most + j);
-                __m256d where = _mm256_loadu_pd(u.where + j);
+            if (chunks[c] & kTrackedChunk) {
+                __m256d most = _mm256_loadu_pd(most_out + j);
+                __m256d where = _mm256_loadu_pd(where_out + j);
                 track_avx2(v0, place0, abs_mask, most, where);
                 track_avx2(v1, place1, abs_mask, most, where);
-                _mm256_storeu_pd(u.most + j, most);
-                _mm256_storeu_pd(u.where + j, where);
+                _mm256_storeu_pd(most_out + j, most);
+                _mm256_storeu_pd(where_out + j, where);
             }
         }
     }
@@ -228,16 +235,16 @@ __attribute__((target("avx2"))) void update_avx2(const ChunkUpdate& u) {
         double* c0 = u.block + u.offsets[i];
         const __m256d p0 = _mm256_broadcast_sd(u.values + i);
         const __m256d place0 = _mm256_broadcast_sd(u.places + i);
-        for (int c = 0; c < u.chunk_count; ++c) {
-            const int j = u.chunks[c] & ~kTrackedChunk;
-            const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(_mm256_loadu_pd(u.factor + j), p0));
+        for (int c = 0; c < chunk_count; ++c) {
+            const int j = chunks[c] & ~kTrackedChunk;
+            const __m256d v0 = _mm256_sub_pd(_mm256_loadu_pd(c0 + j), _mm256_mul_pd(_mm256_loadu_pd(factor + j), p0));
             _mm256_storeu_pd(c0 + j, v0);
-            if (u.chunks[c] & kTrackedChunk) {
-                __m256d most = _mm256_loadu_pd(u.most + j);
-                __m256d where = _mm256_loadu_pd(u.where + j);
+            if (chunks[c] & kTrackedChunk) {
+                __m256d most = _mm256_loadu_pd(most_out + j);
+                __m256d where = _mm256_loadu_pd(where_out + j);
                 track_avx2(v0, place0, abs_mask, most, where);
-                _mm256_storeu_pd(u.most + j, most);
-                _mm256_storeu_pd(u.where + j, where);
+                _mm256_storeu_pd(most_out + j, most);
+                _mm256_storeu_pd(where_out + j, where);
             }
         }
     }
