@@ -156,6 +156,7 @@ private:
     // factor of every row (+0 for the pivot row), the chunks of rows to
     // update, and what the maxima of the rows not yet used came to.
     std::vector<double> pivot_dense_;
+    double pivot_smallest_ = 1.0;  // the smallest magnitude among its nonzeros
     std::vector<std::size_t> pivot_offsets_;
     std::vector<double> pivot_places_;
     std::vector<double> factor_;

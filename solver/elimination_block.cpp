@@ -86,6 +86,7 @@ void Eliminator::normalize_block_pivot_row(int pr, double pv) {
     Bits sign{};
     Bits underflow{};
     pivot_len_ = 0;
+    pivot_smallest_ = 1.0;
     Bits reach;
     for (int w = 0; w < kBitSetWords; ++w) reach[w] = block_reach_[pr][w] & live_[w];
     for_each_bit(reach, block_words_, [&](int k) {
@@ -101,6 +102,7 @@ void Eliminator::normalize_block_pivot_row(int pr, double pv) {
         x = q;
         set_bit(nz, k);
         pivot_dense_[k] = q;
+        pivot_smallest_ = std::min(pivot_smallest_, std::fabs(q));
         // The pivot column itself becomes +0 in every other row directly.
         if (k == block_kp_) return;
         pivot_vals_[pivot_len_] = q;
@@ -226,7 +228,9 @@ void Eliminator::update_block_hit_negatives(int j, double f) {
         any_met |= met[w];
         any_left |= neg[w] &= keep[w];
     }
-    if (any_met) {
+    // Only a product that underflows can leave a -0 where the pivot row is
+    // nonzero; with the smallest of its entries none does.
+    if (any_met && std::fabs(f) * pivot_smallest_ == 0.0) {
         for_each_bit(met, block_words_, [&](int k) {
             const double y = f * pivot_dense_[k];
             if (y == 0.0 && !std::signbit(y)) {

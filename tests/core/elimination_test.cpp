@@ -273,6 +273,8 @@ TEST_P(BlockKernels, DenseBlockKeepsTheDenseSignsAndOverflows) {
     cmp.expect_same(*after_dense_block(38, 40, {{0, 0, 0}, {-0.0, -0.5, 1}}), "pivot row with -0");
     // 1e-300 * -1e-100 underflows to -0, and -0 - (-0) is +0.
     cmp.expect_same(*after_dense_block(38, 40, {{-0.0, 1e-300, 0}, {-1e-100, 1, 1}}), "underflow onto -0");
+    // 1e-300 * 1e-100 underflows to +0, and -0 - (+0) stays -0.
+    cmp.expect_same(*after_dense_block(38, 40, {{-0.0, 1e-300, 0}, {1e-100, 1, 1}}), "underflow keeps -0");
     // Overflow to inf inside the block; the inf row's pivot then spreads NaN.
     cmp.expect_same(*after_dense_block(37, inf_scale, {{1e308, 1e308, 0, 1}, {-1e308, 1e308, 0, 1}, {0, 0, 1, 1}}),
                     "overflow in the block");
