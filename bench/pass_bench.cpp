@@ -24,8 +24,13 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The replacements pair malloc with free; GCC, seeing free inside a
+// replaced operator delete, takes it for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace ampelora {
 namespace {
@@ -41,7 +46,14 @@ void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build
     const int unknowns = build(*c);
     Simulation sim;
     Silent sound;
+    // Warm up as the timer settles a circuit: fuses, lamps and relays that
+    // change on the first passes change the system the later ones solve.
     const PassOutcome& warm = sim.doing(*c);
+    apply_state_rules(*c, sim.resolve_pending, sound);
+    for (int k = 0; k < 100 && sim.resolve_pending && !warm.too_complex; ++k) {
+        sim.doing(*c);
+        apply_state_rules(*c, sim.resolve_pending, sound);
+    }
     if (warm.too_complex) {
         state.SkipWithError("circuit refused as too complex");
         return;
