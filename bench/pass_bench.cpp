@@ -35,17 +35,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace ampelora {
 namespace {
 
-class Silent : public SoundOutput {
-public:
-    void play(const std::string&) override {}
-    void stop_all() override {}
-};
-
 void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build) {
     auto c = std::make_unique<Circuit>();
     const int unknowns = build(*c);
     Simulation sim;
-    Silent sound;
+    SilentSound sound;
     // Warm up as the timer settles a circuit: fuses, lamps and relays that
     // change on the first passes change the system the later ones solve.
     const PassOutcome& warm = sim.doing(*c);

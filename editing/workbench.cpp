@@ -33,7 +33,7 @@ void Workbench::Draw_obj() {
 
 void Workbench::report(const PassOutcome& outcome) {
     if (outcome.too_complex) shell_.show_message(kTooComplexMessage);
-    for (const std::string& warning : outcome.warnings) shell_.show_warning(warning);
+    for (const char* warning : outcome.warnings) shell_.show_warning(warning);
 }
 
 void Workbench::doing() {

@@ -17,6 +17,13 @@ public:
     virtual void stop_all() = 0;
 };
 
+// For runs nobody listens to: the report tool, benchmarks, tests that only look.
+class SilentSound : public SoundOutput {
+public:
+    void play(const std::string&) override {}
+    void stop_all() override {}
+};
+
 inline constexpr char kBellSound[] = "/obj/电铃.wav";
 inline constexpr char kFuseSound[] = "/obj/爆断.wav";
 

@@ -18,12 +18,6 @@
 namespace ampelora {
 namespace {
 
-class Silent : public SoundOutput {
-public:
-    void play(const std::string&) override {}
-    void stop_all() override {}
-};
-
 // Wires between near terminals with square corners, as drawn by hand, or
 // (diagonal) with bend points anywhere on the canvas: a worst case of long
 // slanted strokes that no real drawing comes near.
@@ -126,7 +120,7 @@ void BM_FullRedrawOfTheLargestCircuit(benchmark::State& state) {
     view.show_current_direction = static_cast<int>(state.range(1));
     if (state.range(0) == 0)
         for (auto& w : c->dianxian) w.state = kWireFree;
-    Silent sound;
+    SilentSound sound;
     int pending = 0;
     QImage canvas(1200, 800, QImage::Format_RGB32);
     for (auto _ : state) {

@@ -145,7 +145,9 @@ TEST(Pass, FuseAtItsLimitAndAbove) {
         const auto plays = std::count(lab.sound.events.begin(), lab.sound.events.end(),
                                       std::string("play ") + kFuseSound);
         EXPECT_EQ(plays, blows ? 1 : 0);
-        if (blows) EXPECT_LT(std::fabs(lab.two(2).current), 1e-70);
+        if (blows) {
+            EXPECT_LT(std::fabs(lab.two(2).current), 1e-70);
+        }
     }
 }
 

@@ -25,13 +25,6 @@ struct RecordingShell : EditorShell {
     int swatch_color() const override { return color; }
 };
 
-struct SilentSound : SoundOutput {
-    std::vector<std::string> played;
-    int stops = 0;
-    void play(const std::string& p) override { played.push_back(p); }
-    void stop_all() override { ++stops; }
-};
-
 class BenchTest : public ::testing::Test {
 protected:
     BenchTest() : bench(shell, sound, AMPELORA_RUN_DIR), editor(bench) {

@@ -33,12 +33,6 @@ using namespace ampelora;
 
 namespace {
 
-struct RecordingSound : SoundOutput {
-    std::vector<std::string> played;
-    void play(const std::string& p) override { played.push_back(p); }
-    void stop_all() override {}
-};
-
 // Runs `answer` on the next modal window as soon as it is open.
 void when_modal(std::function<void(QWidget*)> answer) {
     auto* poll = new QTimer;
@@ -86,7 +80,7 @@ class LaboratoryTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> form;
-    RecordingSound sound;
+    SilentSound sound;
     std::vector<int> exits;
 
     Circuit& c() { return form->bench().circuit(); }

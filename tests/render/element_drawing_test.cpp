@@ -141,12 +141,12 @@ TEST(ElementPictures, AFuseBlowsOnceWithItsSound) {
     c.two_obj[i].current = 1.0;
     b.draw(c);
     EXPECT_EQ(c.two_obj[i].open, 0);
-    EXPECT_TRUE(b.sounds.empty());
+    EXPECT_TRUE(b.sound.events.empty());
     c.two_obj[i].current = -1.0001;
     b.draw(c);
     b.draw(c);
     EXPECT_EQ(c.two_obj[i].open, 1);
-    EXPECT_EQ(b.sounds, std::vector<std::string>{kFuseSound});
+    EXPECT_EQ(b.sound.events, std::vector<std::string>{std::string("play ") + kFuseSound});
     EXPECT_EQ(b.at(300 - 33, 300 - 5), slot_color(26));
 }
 
@@ -348,10 +348,7 @@ TEST(Rheostat, OneDrawnByIndexLooksAsInTheFullRedraw) {
     full.draw(c, ViewState{kRheostat, 1, 0, 0, 0});
 
     Bench single;
-    struct Silent : SoundOutput {
-        void play(const std::string&) override {}
-        void stop_all() override {}
-    } silent;
+    SilentSound silent;
     const ViewState view{kRheostat, 1, 0, 0, 0};
     single.renderer->Draw_back(single.canvas_);
     single.renderer->Draw_hdbzq_i(single.canvas_, Scene{c, view, single.resolve_pending, silent}, first);

@@ -88,20 +88,6 @@ LampPictures make_lamps() {
     return LampPictures(pictures);
 }
 
-namespace {
-
-class RecordingSound : public SoundOutput {
-public:
-    explicit RecordingSound(std::vector<std::string>& log) : log_(log) {}
-    void play(const std::string& path) override { log_.push_back(path); }
-    void stop_all() override {}
-
-private:
-    std::vector<std::string>& log_;
-};
-
-}  // namespace
-
 Bench::Bench() : lamps(make_lamps()), canvas_(1300, 900, QImage::Format_RGB32) {
     const PictureFolder folder;
     pictures.load_picture_set(folder.base());
@@ -110,7 +96,6 @@ Bench::Bench() : lamps(make_lamps()), canvas_(1300, 900, QImage::Format_RGB32) {
 }
 
 QImage& Bench::draw(Circuit& c, const ViewState& view) {
-    RecordingSound sound(sounds);
     renderer->Draw_obj(canvas_, Scene{c, view, resolve_pending, sound});
     return canvas_;
 }

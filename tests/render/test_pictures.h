@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "render/circuit_renderer.h"
+#include "support/recording_sound.h"
 
 namespace ampelora::test {
 
@@ -53,7 +54,7 @@ public:
     QRgb at(int x, int y) const { return canvas_.pixel(x, y); }
 
     int resolve_pending = 0;
-    std::vector<std::string> sounds;
+    RecordingSound sound;
     PictureSet pictures;
     LampPictures lamps;
     std::unique_ptr<CircuitRenderer> renderer;

@@ -75,10 +75,7 @@ class BlankBench {
 public:
     BlankBench() : renderer(pictures, lamps), canvas(1200, 800, QImage::Format_RGB32) {}
     void draw(Circuit& c, const ViewState& view) {
-        struct Silent : SoundOutput {
-            void play(const std::string&) override {}
-            void stop_all() override {}
-        } silent;
+        SilentSound silent;
         int pending = 0;
         renderer.Draw_obj(canvas, Scene{c, view, pending, silent});
     }

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Simulation sim;
-    QuietSound sound;
+    SilentSound sound;
     SettledExperiment settled;
     if (png_path.empty()) {
         settled = settle(*circuit, sim, sound);

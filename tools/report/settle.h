@@ -20,12 +20,6 @@ struct SettledExperiment {
     std::vector<int> lamp_pictures;  // per two_obj index; 0 for other kinds
 };
 
-class QuietSound : public SoundOutput {
-public:
-    void play(const std::string&) override {}
-    void stop_all() override {}
-};
-
 // The circuit must have been loaded already; runs the loader's pass and the
 // timer's passes.
 SettledExperiment settle(Circuit& c, Simulation& sim, SoundOutput& sound);
