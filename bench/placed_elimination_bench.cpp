@@ -1,10 +1,9 @@
 // The written elimination alone, production and dense reference, on the
 // systems one pass forms for the five benchmark shapes placed and wired
-// with the editor's functions near the 499-unknown limit.
+// with the editor's functions, at about 100 and about 496 unknowns.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "solver/elimination.h"
@@ -15,18 +14,10 @@
 namespace ampelora {
 namespace {
 
-const std::function<int(Circuit&)> kShapes[] = {
-    [](Circuit& c) { return build_series_loop(c, 123); },
-    [](Circuit& c) { return build_parallel_bank(c, 98); },
-    [](Circuit& c) { return build_resistor_mesh(c, 7, 9); },
-    [](Circuit& c) { return build_every_meter(c, 496); },
-    [](Circuit& c) { return build_rheostat_chain(c, 17); },
-};
-
 template <bool kFast>
 void BM_PlacedElimination(benchmark::State& state) {
     auto c = std::make_unique<Circuit>();
-    kShapes[state.range(0)](*c);
+    build_benchmark_shape(*c, static_cast<int>(state.range(0)), state.range(1) != 0);
     auto formed = std::make_unique<EquationSystem>();
     if (!form_circuit_system(*c, *formed)) {
         state.SkipWithError("circuit refused as too complex");
@@ -53,8 +44,10 @@ void BM_PlacedElimination(benchmark::State& state) {
 }
 
 void shapes(benchmark::internal::Benchmark* b) {
-    for (int s = 0; s < 5; ++s) b->Arg(s);
-    b->ArgName("shape")->Unit(benchmark::kMicrosecond);
+    for (int s = 0; s < kBenchmarkShapes; ++s) {
+        for (int large = 0; large <= 1; ++large) b->Args({s, large});
+    }
+    b->ArgNames({"shape", "large"})->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_PlacedElimination<false>)->Name("PlacedEliminationDense")->Apply(shapes);
 BENCHMARK(BM_PlacedElimination<true>)->Name("PlacedEliminationFast")->Apply(shapes);

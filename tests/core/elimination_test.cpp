@@ -345,18 +345,11 @@ TEST_P(BlockKernels, LargeShapesMatchDense) {
     ASSERT_EQ(sys->eq_rows, 496);
     cmp.expect_same(*sys, "mesh");
     // The benchmark's placed shapes near the unknown limit.
-    const std::pair<const char*, std::function<int(Circuit&)>> placed[] = {
-        {"series loop", [](Circuit& c) { return build_series_loop(c, 123); }},
-        {"parallel bank", [](Circuit& c) { return build_parallel_bank(c, 98); }},
-        {"resistor mesh", [](Circuit& c) { return build_resistor_mesh(c, 7, 9); }},
-        {"every meter", [](Circuit& c) { return build_every_meter(c, 496); }},
-        {"rheostat chain", [](Circuit& c) { return build_rheostat_chain(c, 17); }},
-    };
-    for (const auto& [name, build] : placed) {
+    for (int shape = 0; shape < kBenchmarkShapes; ++shape) {
         auto c = std::make_unique<Circuit>();
-        build(*c);
-        ASSERT_TRUE(form_circuit_system(*c, *sys)) << name;
-        cmp.expect_same(*sys, name);
+        build_benchmark_shape(*c, shape, true);
+        ASSERT_TRUE(form_circuit_system(*c, *sys)) << benchmark_shape_name(shape);
+        cmp.expect_same(*sys, benchmark_shape_name(shape));
     }
     // The largest system the storage holds, dense from the first step.
     random_dense_system(rng, EquationSystem::kDim - 1, false, *sys);

@@ -46,18 +46,10 @@ TEST(ExactPass, PlacedCircuitsSolveToTheRoundedExactSolution) {
 }
 
 TEST(ExactPass, BenchmarkShapesAtHundredUnknowns) {
-    const std::function<int(Circuit&)> shapes[] = {
-        [](Circuit& c) { return build_series_loop(c, 24); },
-        [](Circuit& c) { return build_parallel_bank(c, 19); },
-        [](Circuit& c) { return build_resistor_mesh(c, 3, 5); },
-        [](Circuit& c) { return build_every_meter(c, 100); },
-        [](Circuit& c) { return build_rheostat_chain(c, 3); },
-    };
-    int n = 0;
-    for (const auto& build : shapes) {
+    for (int shape = 0; shape < kBenchmarkShapes; ++shape) {
         auto c = std::make_unique<Circuit>();
-        build(*c);
-        expect_exact_pass(*c, "shape " + std::to_string(n++));
+        build_benchmark_shape(*c, shape, false);
+        expect_exact_pass(*c, benchmark_shape_name(shape));
     }
 }
 

@@ -218,4 +218,20 @@ int build_random_circuit(Circuit& c, std::uint32_t seed, int max_unknowns) {
     return unknown_count(c);
 }
 
+int build_benchmark_shape(Circuit& c, int shape, bool large) {
+    switch (shape) {
+        case 0: return build_series_loop(c, large ? 123 : 24);
+        case 1: return build_parallel_bank(c, large ? 98 : 19);
+        case 2: return large ? build_resistor_mesh(c, 7, 9) : build_resistor_mesh(c, 3, 5);
+        case 3: return build_every_meter(c, large ? 496 : 100);
+        default: return build_rheostat_chain(c, large ? 17 : 3);
+    }
+}
+
+const char* benchmark_shape_name(int shape) {
+    static constexpr const char* kNames[kBenchmarkShapes] = {"series loop", "parallel bank", "resistor mesh",
+                                                             "every meter", "rheostat chain"};
+    return kNames[shape];
+}
+
 }  // namespace ampelora

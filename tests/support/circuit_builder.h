@@ -43,6 +43,12 @@ int build_resistor_mesh(Circuit& c, int rows, int cols);
 int build_every_meter(Circuit& c, int max_unknowns);
 int build_rheostat_chain(Circuit& c, int units);
 
+// The five shapes at the sizes the benchmarks use: about 100 unknowns, or
+// (large) about 496. Shapes 0..kBenchmarkShapes-1 in the order above.
+inline constexpr int kBenchmarkShapes = 5;
+int build_benchmark_shape(Circuit& c, int shape, bool large);
+const char* benchmark_shape_name(int shape);
+
 // A random circuit of every kind with random wires between terminals (open
 // and closed switches, meters, sources), at most about `max_unknowns`.
 int build_random_circuit(Circuit& c, std::uint32_t seed, int max_unknowns);
