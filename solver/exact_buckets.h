@@ -1,6 +1,7 @@
 #pragma once
 // Items (rows or columns) kept in doubly linked lists by their entry count,
 // for a Markowitz pivot search that looks at the sparsest ones first.
+#include <algorithm>
 #include <vector>
 
 namespace ampelora {
@@ -32,6 +33,64 @@ struct CountBuckets {
         remove(item);
         insert(item, c);
     }
+};
+
+// What a Markowitz elimination over sparse rows keeps beside its rows: the
+// rows and columns still active, the rows that may hold each column, both
+// counted in buckets, and the rows the current pivot column reaches. The
+// rows are any type whose `entries` carry a `col`.
+class MarkowitzBook {
+protected:
+    template <typename Rows>
+    void open_book(const Rows& rows, int n) {
+        row_active_.assign(static_cast<std::size_t>(n), 1);
+        col_active_.assign(static_cast<std::size_t>(n), 1);
+        col_rows_.resize(static_cast<std::size_t>(n));
+        for (auto& list : col_rows_) list.clear();
+        row_bucket_.reset(n, n + 1);
+        col_bucket_.reset(n, n + 1);
+        for (int r = 0; r < n; ++r) {
+            for (const auto& e : rows[r].entries) col_rows_[e.col].push_back(r);
+            row_bucket_.insert(r, static_cast<int>(rows[r].entries.size()));
+        }
+        for (int c = 0; c < n; ++c) col_bucket_.insert(c, static_cast<int>(col_rows_[c].size()));
+        if (stamp_.size() < static_cast<std::size_t>(n)) stamp_.resize(static_cast<std::size_t>(n));
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stamp_now_ = 0;
+    }
+
+    // targets_ = the active rows other than the pivot row that hold the
+    // pivot column (holds(r) says whether row r still has an entry there),
+    // each once.
+    template <typename Holds>
+    void collect_targets(int pivot_row, int pivot_col, Holds holds) {
+        ++stamp_now_;
+        targets_.clear();
+        for (int r : col_rows_[pivot_col]) {
+            if (r == pivot_row || !row_active_[r] || stamp_[r] == stamp_now_) continue;
+            stamp_[r] = stamp_now_;
+            if (holds(r)) targets_.push_back(r);
+        }
+    }
+
+    // The pivot's row and column leave; the row's other active columns
+    // lose one entry.
+    template <typename Row>
+    void retire_pivot(int pivot_row, int pivot_col, const Row& row) {
+        row_active_[pivot_row] = 0;
+        col_active_[pivot_col] = 0;
+        row_bucket_.remove(pivot_row);
+        col_bucket_.remove(pivot_col);
+        for (const auto& e : row.entries)
+            if (e.col != pivot_col && col_active_[e.col]) col_bucket_.move(e.col, col_bucket_.count[e.col] - 1);
+    }
+
+    std::vector<std::vector<int>> col_rows_;  // rows that may hold the column
+    std::vector<char> row_active_, col_active_;
+    CountBuckets row_bucket_, col_bucket_;  // active rows and columns by entry count
+    std::vector<int> targets_;
+    std::vector<int> stamp_;
+    int stamp_now_ = 0;
 };
 
 }  // namespace ampelora

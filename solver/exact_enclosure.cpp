@@ -160,36 +160,13 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
 template <int L>
 bool EnclosureSolver<L>::eliminate() {
     const int n = n_;
-    row_active_.assign(static_cast<std::size_t>(n), 1);
-    col_active_.assign(static_cast<std::size_t>(n), 1);
-    col_rows_.resize(static_cast<std::size_t>(n));
-    for (auto& list : col_rows_) list.clear();
-    row_bucket_.reset(n, n + 1);
-    col_bucket_.reset(n, n + 1);
-    for (int r = 0; r < n; ++r) {
-        for (const Entry& e : rows_[r].entries) col_rows_[e.col].push_back(r);
-        row_bucket_.insert(r, static_cast<int>(rows_[r].entries.size()));
-    }
-    for (int c = 0; c < n; ++c) col_bucket_.insert(c, static_cast<int>(col_rows_[c].size()));
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    stamp_now_ = 0;
+    open_book(rows_, n);
     pivots_.clear();
     for (int step = 0; step < n; ++step) {
         Pivot pivot{};
         if (!choose_pivot(pivot)) return false;
-        ++stamp_now_;
-        targets_.clear();
-        for (int r : col_rows_[pivot.col]) {
-            if (r == pivot.row || !row_active_[r] || stamp_[r] == stamp_now_) continue;
-            stamp_[r] = stamp_now_;
-            if (find(rows_[r], pivot.col) != nullptr) targets_.push_back(r);
-        }
-        row_active_[pivot.row] = 0;
-        col_active_[pivot.col] = 0;
-        row_bucket_.remove(pivot.row);
-        col_bucket_.remove(pivot.col);
-        for (const Entry& e : rows_[pivot.row].entries)
-            if (e.col != pivot.col) col_bucket_.move(e.col, col_bucket_.count[e.col] - 1);
+        collect_targets(pivot.row, pivot.col, [&](int r) { return find(rows_[r], pivot.col) != nullptr; });
+        retire_pivot(pivot.row, pivot.col, rows_[pivot.row]);
         pivots_.push_back(pivot);
         for (int r : targets_)
             if (!update_row(r, pivot)) return false;

@@ -16,7 +16,7 @@
 namespace ampelora {
 
 template <int L>
-class EnclosureSolver {
+class EnclosureSolver : private MarkowitzBook {
 public:
     enum class Outcome { kSolved, kUndecided, kNotFinite };
 
@@ -63,14 +63,8 @@ private:
     int n_ = 0;
     std::vector<Row> rows_;
     std::vector<long double> row_max_;  // per active row: what its largest |entry| is at least
-    std::vector<std::vector<int>> col_rows_;
-    std::vector<char> row_active_, col_active_;
-    CountBuckets row_bucket_, col_bucket_;
     std::vector<Pivot> pivots_;
     std::vector<Entry> merged_;
-    std::vector<int> targets_;
-    std::vector<int> stamp_;
-    int stamp_now_ = 0;
     std::vector<Ball<L>> x_;
     bool have_x_ = false;
     bool holds_zero_ = false;

@@ -15,7 +15,7 @@
 
 namespace ampelora {
 
-class RationalSolver {
+class RationalSolver : private MarkowitzBook {
 public:
     RationalSolver();
     ~RationalSolver();
@@ -69,22 +69,15 @@ private:
     const Entry* find(const Row& row, int col) const;
     void make_primitive(Row& row);
     void update_row(int target, const Pivot& pivot);
-    void remove_pivot(const Pivot& pivot);
     void back_substitute();
 
     int n_ = 0;
     std::vector<__mpz_struct> values_;
     std::vector<int> free_slots_;
     std::vector<Row> rows_;
-    std::vector<std::vector<int>> col_rows_;  // rows that may hold the column
-    std::vector<char> row_active_, col_active_;
-    CountBuckets row_bucket_, col_bucket_;  // active rows and columns by entry count
     std::vector<Pivot> pivots_;
     std::vector<Entry> merged_;
-    std::vector<int> targets_;
-    std::vector<int> stamp_;
-    int stamp_now_ = 0;
-    std::vector<int> col_work_;  // per column: smallest exponent, then entry count
+    std::vector<int> col_work_;  // per column: smallest exponent
     std::vector<Dyadic> raw_;
     std::vector<int> raw_start_;
     std::vector<Dyadic> raw_rhs_;
