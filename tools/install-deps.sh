@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation fonts-arphic-ukai
   xdg-utils
+  qt6-charts-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  desktop-file-utils appstream shared-mime-info lintian dpkg-dev fakeroot file
 )
 missing=()
 for p in "${packages[@]}"; do
