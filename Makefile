@@ -18,8 +18,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=ON
-	cmake --build $(BUILD)-asan -j $(JOBS) --target core_tests ampelora-report
+	@# The sanitized build: the core and the Qt Gui layers (canvas, editing)
+	@# with their tests, among them damaged files edited at random.
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=OFF -DAMPELORA_NO_WIDGETS=ON
+	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -18,8 +18,8 @@ std::optional<MouseButton> button_of(Qt::MouseButton b) {
 
 }  // namespace
 
-CanvasView::CanvasView(Workbench& bench, Editor& editor, std::function<void()> form_paint, QWidget* parent)
-    : QWidget(parent), bench_(bench), editor_(editor), form_paint_(std::move(form_paint)) {
+CanvasView::CanvasView(Workbench& bench, Editor& editor, QWidget* parent)
+    : QWidget(parent), bench_(bench), editor_(editor) {
     setObjectName(QStringLiteral("Image1"));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -27,19 +27,9 @@ CanvasView::CanvasView(Workbench& bench, Editor& editor, std::function<void()> f
     setFixedSize(bench_.canvas().size());
 }
 
-void CanvasView::show_canvas() {
-    if (in_paint_) return;
-    asked_ = true;
-    update();
-}
+void CanvasView::show_canvas() { update(); }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
-    if (!asked_) {
-        in_paint_ = true;
-        form_paint_();
-        in_paint_ = false;
-    }
-    asked_ = false;
     QPainter p(this);
     p.drawImage(event->rect().topLeft(), bench_.canvas(), event->rect());
 }

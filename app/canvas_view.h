@@ -1,9 +1,9 @@
 #pragma once
 // Image1: shows the canvas bitmap and hands its mouse events to the editor
-// in canvas pixels. A paint the program did not ask for (the window being
-// uncovered) runs the full redraw first.
+// in canvas pixels. Every paint only shows the bitmap, which always holds
+// the last redraw and the marks drawn since: scrolling and uncovering keep
+// an open wire's band and a drag outline.
 #include <QWidget>
-#include <functional>
 
 #include "editing/editor.h"
 
@@ -11,7 +11,7 @@ namespace ampelora {
 
 class CanvasView : public QWidget {
 public:
-    CanvasView(Workbench& bench, Editor& editor, std::function<void()> form_paint, QWidget* parent);
+    CanvasView(Workbench& bench, Editor& editor, QWidget* parent);
 
     // The bitmap changed: show it without a redraw.
     void show_canvas();
@@ -26,9 +26,6 @@ protected:
 private:
     Workbench& bench_;
     Editor& editor_;
-    std::function<void()> form_paint_;
-    bool asked_ = false;
-    bool in_paint_ = false;
 };
 
 }  // namespace ampelora

@@ -5,7 +5,23 @@
 namespace ampelora {
 
 Documents::Documents(Workbench& bench, Editor& editor, DocumentWindow& window)
-    : bench_(bench), editor_(editor), window_(window) {}
+    : bench_(bench), editor_(editor), window_(window) {
+    mark_clean();
+}
+
+void Documents::mark_clean() { clean_bytes_ = experiment_bytes(bench_.circuit()); }
+
+bool Documents::changed() const { return experiment_bytes(bench_.circuit()) != clean_bytes_; }
+
+bool Documents::may_quit() {
+    if (!changed()) return true;
+    switch (window_.ask_to_save()) {
+        case SaveAnswer::Yes: return Save();
+        case SaveAnswer::No: return true;
+        case SaveAnswer::Cancel: return false;
+    }
+    return false;
+}
 
 bool Documents::reload_pictures() {
     if (const auto error = bench_.load_picture_set()) {
@@ -30,6 +46,7 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
+    mark_clean();
     bench_.Draw_obj();
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -46,31 +63,38 @@ void Documents::Open() {
     editor_.forget();
     const LoadResult loaded = load_experiment(bench_.circuit(), *path);
     if (!loaded.ok) {
+        // The old circuit is gone: the canvas shows at once what Save writes.
+        mark_clean();
+        bench_.Draw_obj();
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
     }
     bench_.doing();
+    mark_clean();
     window_.show_component_box();
     experiment_present_ = 1;
 }
 
-void Documents::Save() {
+bool Documents::Save() {
     const std::string name = bench_.circuit().current_file_name;
-    if (!name.empty())
-        write(name);
-    else
-        SaveAs();
+    if (!name.empty()) return write(name);
+    return SaveAs();
 }
 
-void Documents::SaveAs() {
+bool Documents::SaveAs() {
     const auto path = window_.choose_file_to_save();
-    if (!path) return;
+    if (!path) return false;
     bench_.circuit().current_file_name = *path;
-    write(*path);
+    return write(*path);
 }
 
-void Documents::write(const std::string& path) {
-    if (const auto error = save_experiment(bench_.circuit(), path)) bench_.shell().show_message(*error);
+bool Documents::write(const std::string& path) {
+    if (const auto error = save_experiment(bench_.circuit(), path)) {
+        bench_.shell().show_message(*error);
+        return false;
+    }
+    mark_clean();
+    return true;
 }
 
 }  // namespace ampelora

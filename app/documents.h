@@ -1,5 +1,5 @@
 #pragma once
-// New, Open, Save and Save As, with the save question.
+// New, Open, Save and Save As, with the save question, and leaving.
 #include <optional>
 #include <string>
 
@@ -26,22 +26,31 @@ public:
 
     void New();     // SpeedButton8Click
     void Open();    // SpeedButton9Click
-    void Save();    // SpeedButton10Click
-    void SaveAs();  // A1Click
+    // Both false when nothing was written (dialog cancelled, write failed).
+    bool Save();    // SpeedButton10Click
+    bool SaveAs();  // A1Click
+    // Quit and closing: true when the program may end. An experiment changed
+    // since it was made, opened or saved gets the save question first.
+    bool may_quit();
 
     bool experiment_present() const { return experiment_present_ != 0; }
+    // The tables differ from what New, Open or the last Save left.
+    bool changed() const;
 
 private:
     // False when a picture could not be read; its message has been shown.
     bool reload_pictures();
     // False on Cancel.
     bool ask_to_save();
-    void write(const std::string& path);
+    bool write(const std::string& path);
+    void mark_clean();
 
     Workbench& bench_;
     Editor& editor_;
     DocumentWindow& window_;
     int experiment_present_ = 0;
+    // The file bytes of the tables when they were last made, opened or saved.
+    std::string clean_bytes_;
 };
 
 }  // namespace ampelora

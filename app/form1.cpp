@@ -63,7 +63,7 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
     layout->addWidget(panel3_);
     scroll_box1_ = new QScrollArea(central);
     scroll_box1_->setObjectName(QStringLiteral("ScrollBox1"));
-    canvas_ = new CanvasView(*bench_, *editor_, [this] { bench_->Draw_obj(); }, scroll_box1_);
+    canvas_ = new CanvasView(*bench_, *editor_, scroll_box1_);
     scroll_box1_->setWidget(canvas_);
     layout->addWidget(scroll_box1_, 1);
     setCentralWidget(central);
@@ -137,7 +137,11 @@ void TForm1::choose_tool(int kind) { bench_->circuit().current_tool = kind; }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
-    exit_process(1);
+    q1Click();
+}
+
+void TForm1::q1Click() {
+    if (documents_->may_quit()) exit_process(1);
 }
 
 }  // namespace ampelora

@@ -73,7 +73,10 @@ public:
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
 
-    // How the process ends (Quit and closing): at once, with this status.
+    // Quit and closing: the save question when the experiment changed,
+    // then the end with status 1 unless the user stays.
+    void q1Click();
+    // How the process ends: at once, with this status.
     std::function<void(int)> exit_process;
 
 protected:

@@ -33,7 +33,7 @@ void TForm1::run(Command command) {
         case Command::Open: documents_->Open(); break;
         case Command::Save: documents_->Save(); break;
         case Command::SaveAs: documents_->SaveAs(); break;
-        case Command::Quit: exit_process(1); break;
+        case Command::Quit: q1Click(); break;
         case Command::Delete: editor_->delete_selection(); break;
         case Command::Repair: editor_->repair(); break;
         case Command::Properties: editor_->properties(); break;

@@ -15,6 +15,9 @@ inline constexpr int kRubberBandColor = 16422550;
 class Editor {
 public:
     explicit Editor(Workbench& bench);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
 
     // TForm1::Image1MouseDown / Image1MouseMove / Image1MouseUp / Image1DblClick.
     void press(MouseButton button, int x, int y);
@@ -30,8 +33,11 @@ public:
     // window; a selected wire takes it here.
     void recolor_selected_wire(int color);
 
-    // New and Open empty the tables: an open wire and any drag end with them.
+    // New and Open empty the tables: the selection, an open wire and every
+    // drag or slider state end with them.
     void forget();
+    // A modal box takes the button release: no drag may outlive it.
+    void end_drags();
 
     bool wire_in_progress() const { return wire_in_progress_ != 0; }
     // The wire being drawn, kept out of the table until it is completed.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/editor.h"
+#include "editing/hit_tests.h"
 #include "model/kinds.h"
 
 namespace ampelora {
@@ -37,9 +38,17 @@ void Editor::remove_wires_on(const int* ids, int count) {
 }
 
 void Editor::delete_selection() {
+    // The open wire is what the user is working on: Delete drops it.
+    if (wire_in_progress_ == 1) {
+        cancel_wire();
+        bench_.Draw_obj();
+        return;
+    }
     if (view_.wire_selected == 1) {
-        c_.dianxian[view_.selected_wire].state = kWireFree;
-        c_.compact_wires();
+        if (user_wire_in_use(c_, view_.selected_wire)) {
+            c_.dianxian[view_.selected_wire].state = kWireFree;
+            c_.compact_wires();
+        }
         view_.wire_selected = 0;
         bench_.doing();
         return;
@@ -47,7 +56,7 @@ void Editor::delete_selection() {
     const int kind = view_.selected_kind;
     const int i = view_.current_index;
     const KindInfo* info = find_kind(kind);
-    if (info && i >= 0) {
+    if (info && element_in_use(c_, kind, i)) {
         switch (info->table) {
             case TableId::TwoObj: {
                 if (i >= kTwoObjCapacity) break;
@@ -104,32 +113,33 @@ void Editor::delete_selection() {
 void Editor::repair() {
     const int kind = view_.selected_kind;
     const int i = view_.current_index;
-    if ((kind != kLamp && kind != kFuse) || i < 0 || i >= kTwoObjCapacity) return;
+    if ((kind != kLamp && kind != kFuse) || !element_in_use(c_, kind, i)) return;
     c_.two_obj[i].open = 0;
     bench_.doing();
 }
 
 void Editor::properties() {
-    if (!has_dialog(view_.selected_kind)) return;
+    if (!has_dialog(view_.selected_kind) || !element_in_use(c_, view_.selected_kind, view_.current_index)) return;
     bench_.shell().open_properties(view_.selected_kind, view_.current_index);
     bench_.doing();
 }
 
 void Editor::double_click() {
     const int i = view_.current_index;
-    if (view_.selected_kind == kSpstSwitch && i >= 0 && i < kTwoObjCapacity) {
+    if (!element_in_use(c_, view_.selected_kind, i)) return;
+    if (view_.selected_kind == kSpstSwitch) {
         left_down_ = 0;
         TwoObjRecord& s = c_.two_obj[i];
         s.open = s.open == 1 ? 0 : 1;
         bench_.simulation().resolve_pending = 1;
-    } else if (view_.selected_kind == kSpdtSwitch && i >= 0 && i < kDdszkgCapacity) {
+    } else if (view_.selected_kind == kSpdtSwitch) {
         c_.ddszkg[i].position = spdt_zone_;
         bench_.simulation().resolve_pending = 1;
     }
 }
 
 void Editor::recolor_selected_wire(int color) {
-    if (view_.wire_selected == 1 && view_.selected_wire >= 0 && view_.selected_wire < kDianxianCapacity)
+    if (view_.wire_selected == 1 && user_wire_in_use(c_, view_.selected_wire))
         c_.dianxian[view_.selected_wire].color = color;
 }
 

@@ -4,10 +4,12 @@
 
 #include "editing/hit_tests.h"
 #include "editing/xor_marks.h"
+#include "model/kinds.h"
 
 namespace ampelora {
 
 void Editor::move(int x, int y) {
+    if (slider_drag_ == 1 && !element_in_use(c_, kRheostat, slider_rheostat_)) slider_drag_ = 0;
     if (slider_drag_ == 1) {
         HdbzqRecord& h = c_.hdbzq[slider_rheostat_];
         h.slider = slider_value(h.x, x);
@@ -23,6 +25,7 @@ void Editor::move(int x, int y) {
     }
     if (left_down_ == 1 && drag_active_ == 1) {
         if (view_.selected_kind == -1) {
+            if (!user_wire_in_use(c_, view_.selected_wire)) return;
             DianxianRecord& wire = c_.dianxian[view_.selected_wire];
             if (view_.current_index >= 0 && view_.current_index < 100) wire.points[view_.current_index] = {x, y};
             bench_.Draw_obj();
@@ -59,7 +62,7 @@ void Editor::release(MouseButton button, int x, int y) {
         if (y <= 0) y = 10;
         if (x >= canvas.width()) x = canvas.width() - 10;
         if (y >= canvas.height()) y = canvas.height() - 10;
-        if (view_.selected_kind != -1) {
+        if (view_.selected_kind != -1 && element_in_use(c_, view_.selected_kind, view_.current_index)) {
             const CentreRef centre = element_centre(c_, view_.selected_kind, view_.current_index);
             if (centre.x) {
                 *centre.x = x - grab_offset_.x;

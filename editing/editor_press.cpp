@@ -3,12 +3,17 @@
 
 #include "editing/hit_tests.h"
 #include "editing/xor_marks.h"
+#include "model/canvas_point.h"
 #include "model/kinds.h"
 #include "model/placement.h"
 
 namespace ampelora {
 
-Editor::Editor(Workbench& bench) : bench_(bench), c_(bench.circuit()), view_(bench.view()) {}
+Editor::Editor(Workbench& bench) : bench_(bench), c_(bench.circuit()), view_(bench.view()) {
+    bench_.set_before_modal_message([this] { end_drags(); });
+}
+
+Editor::~Editor() { bench_.set_before_modal_message({}); }
 
 void Editor::press(MouseButton button, int x, int y) {
     drag_active_ = 0;
@@ -58,7 +63,7 @@ int Editor::find_obj_to_move(int x, int y) {
         const DianxianRecord& wire = c_.dianxian[w];
         if (wire.state != kWireUser) continue;
         for (int k = 0; k < wire.point_count && k < 100; ++k) {
-            const Point p = wire.points[k];
+            const Point p = clip_point(wire.points[k]);
             if (std::abs(x - p.x) < 9 && std::abs(y - p.y) < 9) {
                 view_.wire_selected = 1;
                 view_.selected_wire = w;
@@ -127,11 +132,21 @@ void Editor::right_release(int x, int y) {
 }
 
 void Editor::forget() {
+    end_drags();
+    slider_rheostat_ = 0;
+    spdt_zone_ = 0;
+    grab_offset_ = {};
+    cancel_wire();
+    view_.selected_kind = 0;
+    view_.current_index = 0;
+    view_.wire_selected = 0;
+    view_.selected_wire = 0;
+}
+
+void Editor::end_drags() {
     drag_active_ = 0;
     slider_drag_ = 0;
     left_down_ = 0;
-    wire_in_progress_ = 0;
-    open_wire_ = DianxianRecord{};
 }
 
 }  // namespace ampelora

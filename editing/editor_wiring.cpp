@@ -17,7 +17,10 @@ int Editor::do_creat_dianxian(int x, int y) {
         }
         const auto terminal = terminal_at(c_, x, y);
         if (!terminal) return 0;
+        // The open wire's record index is no element selection: Delete
+        // must not take the element that happens to have this index.
         view_.current_index = w;
+        view_.selected_kind = 0;
         open_wire_ = DianxianRecord{};
         open_wire_.end_a_id = terminal->id;
         do_found_lian1(x, y);
@@ -57,7 +60,13 @@ void Editor::do_found_lian2() {
     // solver's temporary wires, which are gone again after each pass.
     const int w = first_free(c_.dianxian);
     wire_in_progress_ = 0;
-    if (w >= kDianxianCapacity) return;
+    view_.selected_kind = 0;
+    // A start terminal that has gone since the press would leave a wire to
+    // nowhere.
+    if (w >= kDianxianCapacity || !terminal_position(c_, open_wire_.end_a_id)) {
+        open_wire_ = DianxianRecord{};
+        return;
+    }
     DianxianRecord& record = c_.dianxian[w];
     record.end_a_id = open_wire_.end_a_id;
     record.end_b_id = open_wire_.end_b_id;

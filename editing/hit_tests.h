@@ -33,6 +33,13 @@ std::optional<ElementHit> element_at(const Circuit& c, int x, int y, BoxUse use)
 // The box of the element `kind` / `index` (for the drag outline).
 std::optional<ElementHit> element_box(const Circuit& c, int kind, int index);
 
+// Whether `kind` / `index` name a record in use of that kind's table (for a
+// two-terminal kind, one of that very kind).
+bool element_in_use(const Circuit& c, int kind, int index);
+
+// Whether `wire` is a user wire in use.
+bool user_wire_in_use(const Circuit& c, int wire);
+
 // The centre fields of an element; null pointers when kind/index name none.
 struct CentreRef {
     int* x = nullptr;

@@ -32,7 +32,10 @@ void Workbench::Draw_obj() {
 }
 
 void Workbench::report(const PassOutcome& outcome) {
-    if (outcome.too_complex) shell_.show_message(kTooComplexMessage);
+    if (outcome.too_complex) {
+        if (before_modal_message_) before_modal_message_();
+        shell_.show_message(kTooComplexMessage);
+    }
     for (const char* warning : outcome.warnings) shell_.show_warning(warning);
 }
 

@@ -4,6 +4,7 @@
 // Windows own one; tests make one with their own shell.
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     // The 100 ms tick: a pending pass, then the bell or silence.
     void Timer1Timer();
 
+    // Runs before the pass's modal message box opens (the editor ends its
+    // drags there, since the box takes the button release).
+    void set_before_modal_message(std::function<void()> hook) { before_modal_message_ = std::move(hook); }
+
 private:
     void report(const PassOutcome& outcome);
 
@@ -67,6 +72,7 @@ private:
     LampPictures lamps_;
     std::unique_ptr<CircuitRenderer> renderer_;
     QImage canvas_;
+    std::function<void()> before_modal_message_;
 };
 
 }  // namespace ampelora

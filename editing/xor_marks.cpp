@@ -69,12 +69,16 @@ void xor_dot(QImage& canvas, Point p, int color) {
 
 void xor_rectangle(QImage& canvas, int l, int t, int r, int b, int color) {
     if (r <= l || b <= t) return;
+    // Only the part of the outline on the canvas: a damaged record's box
+    // may be far larger than the canvas.
+    const int x0 = std::max(l, 0), x1 = std::min(r, canvas.width());
+    const int y0 = std::max(t, 0), y1 = std::min(b, canvas.height());
     std::vector<QPoint> pixels;
-    for (int x = l; x < r; ++x) {
+    for (int x = x0; x < x1; ++x) {
         pixels.emplace_back(x, t);
         pixels.emplace_back(x, b - 1);
     }
-    for (int y = t; y < b; ++y) {
+    for (int y = y0; y < y1; ++y) {
         pixels.emplace_back(l, y);
         pixels.emplace_back(r - 1, y);
     }

@@ -71,4 +71,9 @@ const KindInfo* find_kind(int code) {
     return nullptr;
 }
 
+bool is_two_terminal_kind(int code) {
+    const KindInfo* k = find_kind(code);
+    return k && k->table == TableId::TwoObj;
+}
+
 }  // namespace ampelora

@@ -66,5 +66,8 @@ struct KindInfo {
 // Menu order of the kinds.
 std::span<const KindInfo> all_kinds();
 const KindInfo* find_kind(int code);
+// A kind the two-terminal table holds; any other kind code in that table
+// (only a hand-edited file has one) is inert: not drawn, hit or wired.
+bool is_two_terminal_kind(int code);
 
 }  // namespace ampelora

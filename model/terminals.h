@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/canvas_point.h"
+#include "model/kinds.h"
 #include "model/tables.h"
 
 namespace ampelora {
@@ -17,9 +19,11 @@ struct Terminal {
 // Calls visit(Terminal) for every terminal in scan order until it returns true.
 template <class Visit>
 bool for_each_terminal(const Circuit& c, Visit visit) {
-    const auto at = [](int x, int y, Offset o) { return Point{x + o.dx, y + o.dy}; };
+    const auto at = [](int x, int y, Offset o) { return offset_point(x, y, o.dx, o.dy); };
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
         const TwoObjRecord& t = c.two_obj[i];
+        // A record of a kind the table does not hold carries no terminals.
+        if (!is_two_terminal_kind(t.kind)) continue;
         const int slot = t.geometry_slot();
         if (visit(Terminal{t.term1_id, at(t.x, t.y, t.term1_off[slot])})) return true;
         if (visit(Terminal{t.term2_id, at(t.x, t.y, t.term2_off[slot])})) return true;
@@ -41,7 +45,7 @@ bool for_each_terminal(const Circuit& c, Visit visit) {
         const HdbzqRecord& h = c.hdbzq[i];
         const int ids[4] = {h.seg[0].end_a_id, h.seg[1].end_b_id, h.seg[2].end_a_id, h.seg[3].end_b_id};
         for (int k = 0; k < 4; ++k)
-            if (visit(Terminal{ids[k], Point{h.x + h.seg[k].dx, h.y + h.seg[k].dy}})) return true;
+            if (visit(Terminal{ids[k], offset_point(h.x, h.y, h.seg[k].dx, h.seg[k].dy)})) return true;
     }
     for (const auto* table : {&c.vbiao, &c.abiao}) {
         for (int i = 0, n = first_free(*table); i < n; ++i) {

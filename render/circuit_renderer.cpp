@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/canvas_point.h"
 #include "model/gbk.h"
 #include "model/kinds.h"
 #include "model/number_text.h"
@@ -62,10 +63,11 @@ QFont arial(bool bold) {
 // The signal lamp's colour is a whole number kept in a double.
 int stored_color(double value) { return truncate_to_int(value) & 0xFFFFFF; }
 
-void fill_background(PenCanvas& pen) {
+// The whole bitmap: what was drawn beyond the drawing area must go too.
+void fill_background(PenCanvas& pen, const QImage& canvas) {
     pen.set_pen(kWhite, 1);
     pen.set_brush(kWhite);
-    pen.rectangle(0, 0, kBackgroundWidth, kBackgroundHeight);
+    pen.rectangle(0, 0, canvas.width(), canvas.height());
 }
 
 }  // namespace
@@ -107,7 +109,7 @@ void CircuitRenderer::Draw_obj(QImage& canvas, const Scene& scene) {
     Frame f{pen, scene};
     frame_ = &f;
     lamp_pictures_.fill(0);
-    fill_background(pen);
+    fill_background(pen, canvas);
     Draw_two_obj();
     Draw_ddszkg();
     Draw_dcjdq();
@@ -121,7 +123,7 @@ void CircuitRenderer::Draw_obj(QImage& canvas, const Scene& scene) {
 
 void CircuitRenderer::Draw_back(QImage& canvas) {
     PenCanvas pen(canvas);
-    fill_background(pen);
+    fill_background(pen, canvas);
 }
 
 void CircuitRenderer::Draw_hdbzq_i(QImage& canvas, const Scene& scene, int index) {
@@ -152,7 +154,7 @@ void CircuitRenderer::Draw_ddszkg() {
     for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) {
         const DdszkgRecord& s = c.ddszkg[i];
         if (s.position >= 0 && s.position <= 2)
-            frame_->pen.draw_picture(s.x - kSpdtHalf.hx, s.y - kSpdtHalf.hy, pictures_.slot(kSlotSpdtOff + s.position));
+            draw_picture(s.x, s.y, -kSpdtHalf.hx, -kSpdtHalf.hy, pictures_.slot(kSlotSpdtOff + s.position));
         frame(kSpdtSwitch, i, s.x, s.y, kSpdtHalf.hx, kSpdtHalf.hy);
     }
 }
@@ -163,8 +165,8 @@ void CircuitRenderer::Draw_dcjdq() {
         DcjdqRecord& d = c.dcjdq[i];
         relay_rule(d, frame_->scene.resolve_pending);
         if (d.pulled_in == 0 || d.pulled_in == 1)
-            frame_->pen.draw_picture(d.x - kRelayHalf.hx, d.y - kRelayHalf.hy,
-                                     pictures_.slot(d.pulled_in ? kSlotRelayPulledIn : kSlotRelayReleased));
+            draw_picture(d.x, d.y, -kRelayHalf.hx, -kRelayHalf.hy,
+                         pictures_.slot(d.pulled_in ? kSlotRelayPulledIn : kSlotRelayReleased));
         frame(kRelay, i, d.x, d.y, kRelayHalf.hx, kRelayHalf.hy);
     }
 }
@@ -176,14 +178,15 @@ void CircuitRenderer::Draw_hdbzq() {
 void CircuitRenderer::draw_rheostat(int index) {
     const HdbzqRecord& h = frame_->scene.circuit.hdbzq[index];
     PenCanvas& pen = frame_->pen;
-    pen.draw_picture(h.x - kRheostatHalf.hx, h.y - kRheostatHalf.hy, pictures_.slot(kSlotRheostat));
-    const int sx = truncate_to_int(h.x + std::trunc(h.slider * 60) - 31);
+    draw_picture(h.x, h.y, -kRheostatHalf.hx, -kRheostatHalf.hy, pictures_.slot(kSlotRheostat));
+    const int sx = clip_coordinate(truncate_to_int(h.x + std::trunc(h.slider * 60) - 31));
+    const int top = offset_point(h.x, h.y, 0, -18).y;
     pen.set_pen(kSliderDark, 5);
-    pen.move_to(sx, h.y - 18);
-    pen.line_to(sx, h.y - 9);
+    pen.move_to(sx, top);
+    pen.line_to(sx, top + 9);
     pen.set_pen(kSliderLight, 2);
-    pen.move_to(sx, h.y - 18);
-    pen.line_to(sx, h.y - 8);
+    pen.move_to(sx, top);
+    pen.line_to(sx, top + 10);
     pen.set_pen_width(1);
     frame(kRheostat, index, h.x, h.y, kRheostatHalf.hx, kRheostatHalf.hy);
 }
@@ -201,7 +204,7 @@ void CircuitRenderer::Draw_06_3abiao() {
 }
 
 void CircuitRenderer::draw_meter(const MeterRecord& m, int index, int kind, int slot, double angle) {
-    frame_->pen.draw_picture(m.x - kMeterHalf.hx, m.y - kMeterHalf.hy, pictures_.slot(slot));
+    draw_picture(m.x, m.y, -kMeterHalf.hx, -kMeterHalf.hy, pictures_.slot(slot));
     needle(m.x, m.y, angle);
     frame(kind, index, m.x, m.y, kMeterHalf.hx, kMeterHalf.hy);
 }
@@ -214,22 +217,30 @@ void CircuitRenderer::frame(int kind, int index, int x, int y, int hx, int hy) {
     PenCanvas& pen = frame_->pen;
     pen.clear_brush();
     pen.set_pen_color(kRed);
-    pen.rectangle(x - hx, y - hy, x + hx, y + hy);
+    const Point tl = offset_point(x, y, -static_cast<long long>(hx), -static_cast<long long>(hy));
+    const Point br = offset_point(x, y, hx, hy);
+    pen.rectangle(tl.x, tl.y, br.x, br.y);
 }
 
 void CircuitRenderer::needle(int x, int y, double angle) {
-    const Point end = needle_end(x, y, angle);
+    const Point end = clip_point(needle_end(x, y, angle));
+    const Point pivot = offset_point(x, y, -1, 16);
     PenCanvas& pen = frame_->pen;
     pen.set_pen_color(kRed);
-    pen.move_to(x - 1, y + 16);
+    pen.move_to(pivot.x, pivot.y);
     pen.line_to(end.x, end.y);
+}
+
+void CircuitRenderer::draw_picture(int x, int y, long long dx, long long dy, const QImage& picture) {
+    const Point at = offset_point(x, y, dx, dy);
+    frame_->pen.draw_picture(at.x, at.y, picture);
 }
 
 TwoObjRecord& CircuitRenderer::record(int index) { return frame_->scene.circuit.two_obj[index]; }
 
 void CircuitRenderer::two_obj_picture(const TwoObjRecord& t, const QImage& picture) {
     const Offset half = t.half_size[t.geometry_slot()];
-    frame_->pen.draw_picture(t.x - half.dx, t.y - half.dy + 1, picture);
+    draw_picture(t.x, t.y, -static_cast<long long>(half.dx), 1 - static_cast<long long>(half.dy), picture);
 }
 
 void CircuitRenderer::two_obj_frame(const TwoObjRecord& t, int index) {
@@ -247,7 +258,8 @@ void CircuitRenderer::Draw_dianzu(int index) {
         // The label stands on white whatever was drawn before it.
         PenCanvas& pen = frame_->pen;
         pen.set_brush(kWhite);
-        pen.text_out(t.x - half.dx + 10, t.y - half.dy - 15, QString::fromStdString(resistor_label(t)), label_font_, kBlue);
+        const Point at = offset_point(t.x, t.y, 10LL - half.dx, -15LL - half.dy);
+        pen.text_out(at.x, at.y, QString::fromStdString(resistor_label(t)), label_font_, kBlue);
     }
     two_obj_frame(t, index);
 }
@@ -264,8 +276,10 @@ void CircuitRenderer::digital_meter(int index, int slot) {
     PenCanvas& pen = frame_->pen;
     pen.set_pen_color(kBlack);
     pen.set_brush(kBlack);
-    pen.rectangle(t.x - 28, t.y - 5, t.x + 28, t.y + 12);
-    pen.text_out(t.x - 27, t.y - 4, QString::fromStdString(digital_reading(t)), readout_font_, kYellow);
+    const Point tl = offset_point(t.x, t.y, -28, -5), br = offset_point(t.x, t.y, 28, 12);
+    pen.rectangle(tl.x, tl.y, br.x, br.y);
+    const Point text = offset_point(t.x, t.y, -27, -4);
+    pen.text_out(text.x, text.y, QString::fromStdString(digital_reading(t)), readout_font_, kYellow);
 }
 
 void CircuitRenderer::Draw_dianyabiao(int index) { digital_meter(index, kSlotDigitalVoltmeter); }
@@ -346,7 +360,8 @@ void CircuitRenderer::Draw_xinhaodeng(int index) {
         const int color = stored_color(t.param3);
         pen.set_pen_color(color);
         pen.set_brush(color);
-        pen.ellipse(t.x - 13, t.y - 11, t.x + 9, t.y + 11);
+        const Point tl = offset_point(t.x, t.y, -13, -11), br = offset_point(t.x, t.y, 9, 11);
+        pen.ellipse(tl.x, tl.y, br.x, br.y);
     }
     two_obj_frame(t, index);
 }

@@ -24,6 +24,7 @@ namespace ampelora {
 
 class PenCanvas;
 
+// The drawing area every canvas covers at least.
 inline constexpr int kBackgroundWidth = 1200;
 inline constexpr int kBackgroundHeight = 800;
 
@@ -47,7 +48,7 @@ public:
     CircuitRenderer(const PictureSet& pictures, const LampPictures& lamps);
 
     void Draw_obj(QImage& canvas, const Scene& scene);
-    // White over (0, 0) .. (1200, 800); the rest of a larger canvas is left.
+    // White over the whole canvas.
     void Draw_back(QImage& canvas);
     // One rheostat, drawn as the full redraw draws each.
     void Draw_hdbzq_i(QImage& canvas, const Scene& scene, int index);
@@ -112,6 +113,8 @@ private:
     void digital_meter(int index, int slot);
     void frame(int kind, int index, int x, int y, int hx, int hy);
     void needle(int x, int y, double angle);
+    // A picture with its top left corner at (x + dx, y + dy), clipped.
+    void draw_picture(int x, int y, long long dx, long long dy, const QImage& picture);
 
     const PictureSet& pictures_;
     const LampPictures& lamps_;

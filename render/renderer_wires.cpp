@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/canvas_point.h"
 #include "render/circuit_renderer.h"
 #include "render/colors.h"
 #include "render/pen_canvas.h"
@@ -54,8 +55,8 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
     };
     std::optional<Point> from = a;
     for (int j = 0; j < n; ++j) {
-        segment(from, w.points[j]);
-        from = w.points[j];
+        segment(from, clip_point(w.points[j]));
+        from = clip_point(w.points[j]);
     }
     segment(from, b);
     for (const Arrow& arrow : arrows) {
@@ -68,7 +69,7 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
 
     std::vector<QPoint> bends;
     bends.reserve(n);
-    for (int j = 0; j < n; ++j) bends.emplace_back(w.points[j].x, w.points[j].y);
+    for (int j = 0; j < n; ++j) bends.emplace_back(clip_point(w.points[j]).x, clip_point(w.points[j]).y);
     pen.set_pen(kOlive, kDotWidth);
     pen.dots(bends);
     pen.set_pen_width(kWireWidth);

@@ -64,6 +64,81 @@ TEST(Placement, EveryKindWritesItsDefaults) {
     }
 }
 
+// The placement defaults of every two-terminal kind, written out as the
+// table gives them: every field a placement writes, and zero elsewhere.
+TEST(Placement, TwoTerminalDefaultsAsWritten) {
+    struct Row {
+        int kind;
+        const char* name;
+        Offset t1, t2, half;
+        int open;
+        double r, emf, p1, p2, p3, p4;
+    };
+    const Row rows[] = {
+        {1, "电阻", {-37, -2}, {35, -2}, {42, 11}, 0, 1.0, 0, 0, 0, 0, 0},
+        {2, "电源", {-25, -19}, {23, -19}, {41, 21}, 0, 0, 1.0, 0, 0, 0, 0},
+        {4, "数字电压表", {-17, 29}, {17, 29}, {36, 35}, 0, 1e50, 0, 0, 0, 0, 0},
+        {5, "数字电流表", {-17, 29}, {17, 29}, {36, 35}, 0, 1e-50, 0, 0, 0, 0, 0},
+        {6, "电灯1", {-11, 8}, {1, 19}, {14, 23}, 0, 10.0, 0, 1.5, 10.0, 8.0, 0},
+        {7, "单刀单掷开关", {-36, 15}, {33, 15}, {47, 28}, 1, 1e-80, 0, 0, 0, 0, 0},
+        {8, "保险丝", {-30, -1}, {29, -1}, {34, 7}, 0, 1e-80, 0, 1.0, 0, 0, 0},
+        {13, "电阻丝", {-37, 0}, {37, 0}, {40, 12}, 0, 1.0, 0, 0, 1e-6, 1.0, 1e-6},
+        {14, "变阻箱", {-56, -18}, {-56, 16}, {61, 38}, 0, 999999.0, 0, 0, 0, 0, 0},
+        {21, "干电池", {-43, -1}, {43, -1}, {47, 14}, 0, 0, 1.5, 0, 0, 0, 0},
+        {22, "蓄电池", {-12, -33}, {12, -33}, {32, 41}, 0, 0, 2.0, 0, 0, 0, 0},
+        {23, "干电池组", {-48, 0}, {48, 0}, {52, 18}, 0, 0, 6.0, 0, 4.0, 0, 0},
+        {24, "蓄电池组", {-23, -29}, {19, -41}, {43, 49}, 0, 0, 6.0, 0, 3.0, 0, 0},
+        {25, "九伏电池", {-8, -34}, {8, -34}, {20, 40}, 0, 0, 9.0, 0, 0, 0, 0},
+        {52, "灵敏电流计", {-37, 50}, {33, 50}, {60, 54}, 0, 1e-50, 0, 0, 1.0, 0, 0},
+        {53, "数字欧姆表", {-17, 29}, {17, 29}, {36, 35}, 0, 10.0, 1.0, 0, 0, 0, 0},
+        {61, "信号灯", {-24, 0}, {21, 0}, {31, 13}, 0, 1.0, 0, 0, 0.1, 65280, 0},
+        {62, "电铃", {-18, -29}, {16, -29}, {26, 34}, 0, 20.0, 0, 0, 0.5, 0, 0},
+        {82, "二极管", {-26, -1}, {28, -1}, {33, 8}, 1, 0, 0, 0, 0, 0, 0},
+    };
+    int two_terminal_kinds = 0;
+    for (const KindInfo& k : all_kinds()) two_terminal_kinds += k.table == TableId::TwoObj;
+    EXPECT_EQ(two_terminal_kinds, static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        auto c = std::make_unique<Circuit>();
+        c->last_id = 40;
+        const PlacementResult p = place_element(*c, row.kind, 400, 300);
+        ASSERT_TRUE(p.placed);
+        ASSERT_EQ(p.index, 0);
+        const TwoObjRecord& t = c->two_obj[0];
+        EXPECT_EQ(t.kind, row.kind);
+        EXPECT_EQ(gbk_to_utf8(t.name), row.name);
+        EXPECT_EQ(t.x, 400);
+        EXPECT_EQ(t.y, 300);
+        EXPECT_EQ(t.variant, 1);
+        EXPECT_EQ(t.show_label, 0);
+        EXPECT_EQ(t.open, row.open);
+        EXPECT_EQ(t.term1_id, 41);
+        EXPECT_EQ(t.term2_id, 42);
+        EXPECT_EQ(t.current_id, 43);
+        EXPECT_EQ(c->last_id, 43);
+        for (int slot = 0; slot < 8; ++slot) {
+            SCOPED_TRACE(slot);
+            const Offset zero{};
+            const Offset t1 = slot == 1 ? row.t1 : zero, t2 = slot == 1 ? row.t2 : zero,
+                         half = slot == 1 ? row.half : zero;
+            EXPECT_EQ(t.term1_off[slot].dx, t1.dx);
+            EXPECT_EQ(t.term1_off[slot].dy, t1.dy);
+            EXPECT_EQ(t.term2_off[slot].dx, t2.dx);
+            EXPECT_EQ(t.term2_off[slot].dy, t2.dy);
+            EXPECT_EQ(t.half_size[slot].dx, half.dx);
+            EXPECT_EQ(t.half_size[slot].dy, half.dy);
+        }
+        EXPECT_EQ(t.r, row.r);
+        EXPECT_EQ(t.emf, row.emf);
+        EXPECT_EQ(t.param1, row.p1);
+        EXPECT_EQ(t.param2, row.p2);
+        EXPECT_EQ(t.param3, row.p3);
+        EXPECT_EQ(t.param4, row.p4);
+        EXPECT_EQ(t.param5, 0.0);
+    }
+}
+
 TEST(Placement, TableLimits) {
     struct Case {
         int kind;

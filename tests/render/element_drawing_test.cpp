@@ -22,15 +22,19 @@ int place(Circuit& c, int kind, int x, int y) {
     return p.index;
 }
 
-TEST(Background, FillsExactlyTheDrawingArea) {
+// The bitmap is larger than 1200 x 800 on a wide screen: an element drawn
+// beyond that and then removed must leave no picture behind.
+TEST(Background, ClearsTheWholeCanvas) {
     Bench b;
     Circuit c;
+    place(c, kResistor, 1250, 850);
     b.draw(c);
-    EXPECT_EQ(b.at(0, 0), kWhitePixel);
-    EXPECT_EQ(b.at(1199, 799), kWhitePixel);
-    // Beyond 1200 x 800 the canvas keeps what it had.
-    EXPECT_EQ(b.at(1200, 0), kBlackPixel);
-    EXPECT_EQ(b.at(0, 800), kBlackPixel);
+    ASSERT_NE(b.at(1250, 850), kWhitePixel);
+    c.reset_tables();
+    b.draw(c);
+    for (const QPoint p : {QPoint(0, 0), QPoint(1199, 799), QPoint(1200, 0), QPoint(0, 800), QPoint(1250, 850),
+                           QPoint(1299, 899)})
+        EXPECT_EQ(b.at(p.x(), p.y()), kWhitePixel) << p.x() << "," << p.y();
 }
 
 struct KindCase {

@@ -30,20 +30,21 @@ std::unique_ptr<QGuiApplication> gui_application() {
 // The canvas reaches to the farthest frame or bend point.
 QSize canvas_size(const Circuit& c) {
     int right = kBackgroundWidth, bottom = kBackgroundHeight;
-    const auto reach = [&](int x, int y) {
-        right = std::max(right, std::min(kLargestCanvas, x + kMargin));
-        bottom = std::max(bottom, std::min(kLargestCanvas, y + kMargin));
+    // Wide sums: a damaged file's coordinates may lie near the int limits.
+    const auto reach = [&](long long x, long long y) {
+        right = static_cast<int>(std::max<long long>(right, std::min<long long>(kLargestCanvas, x + kMargin)));
+        bottom = static_cast<int>(std::max<long long>(bottom, std::min<long long>(kLargestCanvas, y + kMargin)));
     };
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
         const TwoObjRecord& t = c.two_obj[i];
         const Offset h = t.half_size[t.geometry_slot()];
-        reach(t.x + h.dx, t.y + h.dy);
+        reach(1LL * t.x + h.dx, 1LL * t.y + h.dy);
     }
-    for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) reach(c.ddszkg[i].x + 53, c.ddszkg[i].y + 34);
-    for (int i = 0, n = first_free(c.dcjdq); i < n; ++i) reach(c.dcjdq[i].x + 43, c.dcjdq[i].y + 29);
-    for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) reach(c.hdbzq[i].x + 67, c.hdbzq[i].y + 22);
-    for (int i = 0, n = first_free(c.vbiao); i < n; ++i) reach(c.vbiao[i].x + 60, c.vbiao[i].y + 54);
-    for (int i = 0, n = first_free(c.abiao); i < n; ++i) reach(c.abiao[i].x + 60, c.abiao[i].y + 54);
+    for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) reach(1LL * c.ddszkg[i].x + 53, 1LL * c.ddszkg[i].y + 34);
+    for (int i = 0, n = first_free(c.dcjdq); i < n; ++i) reach(1LL * c.dcjdq[i].x + 43, 1LL * c.dcjdq[i].y + 29);
+    for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) reach(1LL * c.hdbzq[i].x + 67, 1LL * c.hdbzq[i].y + 22);
+    for (int i = 0, n = first_free(c.vbiao); i < n; ++i) reach(1LL * c.vbiao[i].x + 60, 1LL * c.vbiao[i].y + 54);
+    for (int i = 0, n = first_free(c.abiao); i < n; ++i) reach(1LL * c.abiao[i].x + 60, 1LL * c.abiao[i].y + 54);
     for (int w = 0, n = first_free(c.dianxian); w < n; ++w) {
         const DianxianRecord& r = c.dianxian[w];
         for (int k = 0; k < std::clamp(r.point_count, 0, 100); ++k) reach(r.points[k].x, r.points[k].y);
