@@ -28,11 +28,17 @@ bench: build
 	$(BUILD)/bench/ampelora-bench
 	$(BUILD)/bench/render/ampelora-render-bench
 
+# Both fuzzers start from the test corpus and files with full tables, with
+# the dictionary of the file's keys and sharp values; the second one also
+# solves and draws each file it takes.
+FUZZ_FLAGS = -dict=fuzz/experiment.dict -max_total_time=$(FUZZ_SECONDS) -max_len=400000
 fuzz: deps
-	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMPELORA_FUZZ=ON -DAMPELORA_CORE_ONLY=ON
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_experiment_reader
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMPELORA_FUZZ=ON -DAMPELORA_CORE_ONLY=OFF -DAMPELORA_NO_WIDGETS=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_experiment_reader fuzz_settle_and_draw fuzz_capacity_corpus
 	mkdir -p $(BUILD)-fuzz/corpus && cp -n tests/corpus/* $(BUILD)-fuzz/corpus/ 2>/dev/null || true
-	$(BUILD)-fuzz/fuzz/fuzz_experiment_reader -max_total_time=$(FUZZ_SECONDS) -max_len=200000 $(BUILD)-fuzz/corpus
+	$(BUILD)-fuzz/fuzz/fuzz_capacity_corpus $(BUILD)-fuzz/corpus
+	$(BUILD)-fuzz/fuzz/fuzz_experiment_reader $(FUZZ_FLAGS) $(BUILD)-fuzz/corpus
+	LSAN_OPTIONS=suppressions=fuzz/lsan.supp $(BUILD)-fuzz/fuzz/fuzz_settle_and_draw $(FUZZ_FLAGS) $(BUILD)-fuzz/corpus
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

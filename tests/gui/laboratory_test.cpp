@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +67,25 @@ void answer_file_dialog(const QString& path, std::function<void()> then = {}) {
         if (then) then();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+void cancel_file_dialog() {
+    when_modal([](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) w->close();
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+}
+
+// Closes the next message box with OK and keeps its text.
+void take_message(QString* text, std::function<void()> then = {}) {
+    when_modal([text, then](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box) *text = box->text();
+        if (then) then();
+        w->close();
     });
 }
 
@@ -532,6 +553,178 @@ private slots:
         form->action("q1")->trigger();
         form->close();
         QCOMPARE(exits, (std::vector<int>{1, 1}));
+    }
+
+    // Leaving with a changed experiment asks first: Cancel stays, Yes with a
+    // cancelled save dialog stays, No leaves; a saved experiment leaves at once.
+    void quitAsksWhenTheExperimentChanged() {
+        new_experiment();
+        place(kResistor, {300, 300});
+        QString caption;
+        when_modal([&caption](QWidget* w) {
+            caption = w->windowTitle();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
+        });
+        form->action("q1")->trigger();
+        QCOMPARE(caption, QStringLiteral("提示"));
+        QVERIFY(exits.empty());
+        answer_message(QMessageBox::Yes, [] { cancel_file_dialog(); });
+        form->close();
+        QVERIFY(exits.empty());
+        QCOMPARE(first_free(c().two_obj), 1);
+        answer_message(QMessageBox::No);
+        form->close();
+        QCOMPARE(exits, (std::vector<int>{1}));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("退出.ele"));
+        answer_message(QMessageBox::Yes, [path] { answer_file_dialog(path); });
+        form->action("q1")->trigger();
+        QCOMPARE(exits, (std::vector<int>{1, 1}));
+        QVERIFY(QFile::exists(path));
+        form->action("q1")->trigger();  // saved: no question
+        QCOMPARE(exits, (std::vector<int>{1, 1, 1}));
+    }
+
+    // A refused Open leaves empty tables, and the canvas shows them at once.
+    void refusedOpenRedrawsAtOnce() {
+        QTemporaryDir dir;
+        QFile foreign(dir.filePath(QStringLiteral("foreign.ele")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("not an experiment\r\n");
+        foreign.close();
+        new_experiment();
+        place(kResistor, {300, 300});
+        QVERIFY(form->bench().canvas().pixel(300, 300) != qRgb(255, 255, 255));
+        QString message;
+        const QString name = foreign.fileName();
+        answer_message(QMessageBox::No, [&message, name] { answer_file_dialog(name, [&message] { take_message(&message); }); });
+        form->action("O2")->trigger();
+        QCOMPARE(message, QStringLiteral("这不是一个有效的实验文件！请打开其他文件。"));
+        QCOMPARE(first_free(c().two_obj), 0);
+        QCOMPARE(form->bench().canvas().pixel(300, 300), qRgb(255, 255, 255));
+    }
+
+    // Scrolling and uncovering only show the bitmap: an open wire's band and
+    // marks stay, and no state rule runs.
+    void paintsKeepTheMarks() {
+        new_experiment();
+        const TwoObjRecord& r = place(kResistor, {300, 300});
+        click(term(r, 1));
+        QTest::mouseMove(canvas(), {150, 420});
+        QVERIFY(form->editor().wire_in_progress());
+        const QImage marked = form->bench().canvas().copy();
+        canvas()->repaint();
+        auto* area = form->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        area->resize(400, 300);
+        area->verticalScrollBar()->setValue(100);
+        QApplication::processEvents();
+        area->verticalScrollBar()->setValue(0);
+        canvas()->repaint();
+        QCOMPARE(form->bench().canvas(), marked);
+    }
+
+    // Right after start-up the toolbar's Save asks for a name and writes the
+    // empty experiment; the menu's Save is still disabled.
+    void saveRightAfterStartUp() {
+        QVERIFY(!form->action("O1")->isEnabled());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("空.ele"));
+        answer_file_dialog(path);
+        QTest::mouseClick(form->tool_button("SpeedButton10"), Qt::LeftButton);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().count("\r\n"), 16);
+        QCOMPARE(QString::fromStdString(c().current_file_name), path);
+    }
+
+    // Yes to the save question, then Cancel in the save dialog: New still
+    // discards the experiment.
+    void yesThenCancelledSaveDialog() {
+        new_experiment();
+        place(kResistor, {300, 300});
+        answer_message(QMessageBox::Yes, [] { cancel_file_dialog(); });
+        form->action("N9")->trigger();
+        QCOMPARE(first_free(c().two_obj), 0);
+        QVERIFY(c().current_file_name.empty());
+    }
+
+    // New empties the name of an opened file: Save asks for one again.
+    void saveAfterOpenThenNewAsksForAName() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("开.ele"));
+        new_experiment();
+        place(kResistor, {300, 300});
+        answer_file_dialog(path);
+        form->action("A1")->trigger();
+        answer_message(QMessageBox::No, [path] { answer_file_dialog(path); });
+        form->action("O2")->trigger();
+        QCOMPARE(QString::fromStdString(c().current_file_name), path);
+        answer_message(QMessageBox::No);
+        form->action("N9")->trigger();
+        QVERIFY(c().current_file_name.empty());
+        bool asked = false;
+        when_modal([&asked](QWidget* w) {
+            asked = qobject_cast<QFileDialog*>(w) != nullptr;
+            w->close();
+        });
+        form->action("O1")->trigger();
+        QVERIFY(asked);
+    }
+
+    // A write that fails keeps the chosen name: the next Save goes there
+    // without a dialog and reports the failure again.
+    void failedSaveKeepsTheName() {
+        new_experiment();
+        const QString path = QStringLiteral("/proc/ampelora-test.ele");
+        QString message;
+        answer_file_dialog(path, [&message] { take_message(&message); });
+        form->action("A1")->trigger();
+        QCOMPARE(message, QStringLiteral("保存不成功。"));
+        QCOMPARE(QString::fromStdString(c().current_file_name), path);
+        QString again;
+        take_message(&again);
+        form->action("O1")->trigger();
+        QCOMPARE(again, QStringLiteral("保存不成功。"));
+    }
+
+    // A picture that cannot be read ends New and Open at their first step:
+    // the experiment, its name and the menus stay as they were.
+    void failedPictureReload() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("obj"))));
+        for (const QString& name : QDir(QStringLiteral(AMPELORA_RUN_DIR "/obj")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QStringLiteral(AMPELORA_RUN_DIR "/obj/") + name, dir.filePath(QStringLiteral("obj/")) + name));
+        form = std::make_unique<TForm1>(dir.path().toStdString(), &sound);
+        form->exit_process = [this](int status) { exits.push_back(status); };
+        form->create_windows();
+        form->timer().stop();
+        QVERIFY(form->pictures_loaded());
+        new_experiment();
+        place(kResistor, {300, 300});
+        c().current_file_name = "named.ele";
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("obj/普通电阻1.obj"))));
+        for (const char* command : {"N9", "O2"}) {
+            QString message;
+            take_message(&message);
+            form->action(command)->trigger();
+            QVERIFY2(message.contains(QStringLiteral("普通电阻1.obj")), command);
+            QCOMPARE(first_free(c().two_obj), 1);
+            QCOMPARE(c().current_file_name, std::string("named.ele"));
+            QVERIFY(form->action("N14")->isEnabled());
+        }
+    }
+
+    // Cancel in the open dialog changes nothing.
+    void openCancelled() {
+        new_experiment();
+        place(kResistor, {300, 300});
+        c().current_file_name = "named.ele";
+        answer_message(QMessageBox::No, [] { cancel_file_dialog(); });
+        form->action("O2")->trigger();
+        QCOMPARE(first_free(c().two_obj), 1);
+        QCOMPARE(c().current_file_name, std::string("named.ele"));
+        QVERIFY(form->documents().experiment_present());
     }
 };
 
