@@ -64,7 +64,7 @@ WireDialog::WireDialog(DialogContext& ctx)
     calculate_button->setGeometry(8, 148, 75, 25);
     connect(calculate_button, &QPushButton::clicked, this, [this] { calculate(nullptr); });
     add_buttons({28, 200}, {148, 200});
-    fill();
+    open_record();
 }
 
 void WireDialog::fill() {
