@@ -252,12 +252,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    ChineseSystemLocale locale;
-    QApplication app(argc, argv);
-    locale.restore();
-    prepare_application(app);
-    QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
+int run_window_system_tests(int argc, char** argv) {
     WindowSystemTest test;
     return QTest::qExec(&test, argc, argv);
 }
