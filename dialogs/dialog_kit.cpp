@@ -68,8 +68,12 @@ void ParameterDialog::reject() { on_cancel(); }
 
 void ParameterDialog::reopen(DialogContext& ctx) {
     ctx_ = &ctx;
-    // Each opening starts in the first box, text selected, as the first one
-    // does; a box the filling refuses takes the focus after.
+    open_record();
+}
+
+void ParameterDialog::open_record() {
+    // Each opening starts in the first box with its text selected; a box
+    // the filling refuses takes the focus instead.
     QWidget* first = first_entry();
     if (first) first->setFocus(Qt::TabFocusReason);
     fill();

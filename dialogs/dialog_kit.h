@@ -48,6 +48,8 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // Focus in the first box, then fill(): every opening, the first included.
+    void open_record();
     virtual void on_ok() = 0;
     virtual void on_cancel() { QDialog::reject(); }
 

@@ -34,7 +34,7 @@ RheostatDialog::RheostatDialog(DialogContext& ctx)
     slider_->setGeometry(0, 124, 205, 29);
     connect(slider_, &QSlider::valueChanged, this, &RheostatDialog::slider_moved);
     add_buttons({20, 172}, {120, 172});
-    fill();
+    open_record();
 }
 
 void RheostatDialog::fill() {
