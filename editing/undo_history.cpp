@@ -1,5 +1,6 @@
 #include "editing/undo_history.h"
 
+#include <algorithm>
 #include <tuple>
 #include <unordered_map>
 
@@ -89,11 +90,14 @@ void UndoHistory::restore(Circuit& c, const Snapshot& s) const {
             if (i < blobs.size()) read_record_bytes(blobs[i]->bytes, table[i]);
         }
     });
-    c.last_id = s.last_id;
+    // Never back: an id handed out stays used, as after any removal.
+    c.last_id = std::max(c.last_id, s.last_id);
 }
 
 bool UndoHistory::same(const Snapshot& a, const Snapshot& b) {
-    return a.last_id == b.last_id && a.tables == b.tables;  // shared records compare as pointers
+    // Shared records compare as pointers. last_id alone is no step: every
+    // pass that ties an isolated part hands out ids.
+    return a.tables == b.tables;
 }
 
 void UndoHistory::start(const Circuit& c) {

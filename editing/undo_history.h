@@ -32,16 +32,17 @@ public:
 
     // An empty history whose present is `c`, counted as saved (New, Open).
     void start(const Circuit& c);
-    // After an edit: true, and one step more, when the tables or last_id
-    // differ from the present; the redo steps are dropped then.
+    // After an edit: true, and one step more, when the tables differ from
+    // the present; the redo steps are dropped then.
     bool commit(const Circuit& c);
     // Back to the present, for an edit that was broken off half-way.
     void revert(Circuit& c) const;
 
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
-    // Restore the tables and last_id exactly; the tool and the file name
-    // stay. False when there is nothing to go to.
+    // Restore the tables exactly, ids included; the tool, the file name and
+    // last_id stay (ids are never handed out twice). False when there is
+    // nothing to go to.
     bool undo(Circuit& c);
     bool redo(Circuit& c);
 
@@ -63,7 +64,7 @@ private:
     using Blob = std::shared_ptr<const Stored>;
     struct Snapshot {
         std::array<std::vector<Blob>, 7> tables;
-        int last_id = 0;
+        int last_id = 0;  // the largest of the step's ids handed out
         std::uint64_t serial = 0;
     };
 
