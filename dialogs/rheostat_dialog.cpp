@@ -53,7 +53,7 @@ bool RheostatDialog::apply() {
     const QString text = total_->text();
     const auto total = read_real_entry(text.toStdString());
     if (!total) {
-        inform(QStringLiteral("'%1' 不是有效的浮点数值").arg(text));
+        report_error(QStringLiteral("'%1' 不是有效的浮点数值").arg(text));
         return false;
     }
     apply_rheostat(ctx_->circuit.hdbzq[ctx_->current_index], *total, slider_->value());

@@ -91,11 +91,13 @@ TEST(Rheostat, TotalThatIsNoNumberStoresNothing) {
     total->selectAll();
     QTest::keyClicks(total, "abc");
     h.find<QSlider>("slider")->setValue(10);
-    ASSERT_EQ(h.services.messages.size(), 1u);
-    EXPECT_NE(h.last_message().find("abc"), std::string::npos);
+    // An error box, not an information box.
+    ASSERT_EQ(h.services.errors.size(), 1u);
+    EXPECT_EQ(h.services.errors.back(), "'abc' 不是有效的浮点数值");
+    EXPECT_TRUE(h.services.messages.empty());
     EXPECT_EQ(h.passes, 0);
     h.press_ok();
-    EXPECT_EQ(h.services.messages.size(), 2u);
+    EXPECT_EQ(h.services.errors.size(), 2u);
     EXPECT_TRUE(h.still_open());
     EXPECT_EQ(snapshot(h.circuit, i), before);
     total->selectAll();
