@@ -27,6 +27,7 @@ test: build
 bench: build
 	$(BUILD)/bench/ampelora-bench
 	$(BUILD)/bench/render/ampelora-render-bench
+	$(BUILD)/bench/editing/ampelora-undo-bench
 
 # Both fuzzers start from the test corpus and files with full tables, with
 # the dictionary of the file's keys and sharp values; the second one also

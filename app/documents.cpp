@@ -5,16 +5,10 @@
 namespace ampelora {
 
 Documents::Documents(Workbench& bench, Editor& editor, DocumentWindow& window)
-    : bench_(bench), editor_(editor), window_(window) {
-    mark_clean();
-}
-
-void Documents::mark_clean() { clean_bytes_ = experiment_bytes(bench_.circuit()); }
-
-bool Documents::changed() const { return experiment_bytes(bench_.circuit()) != clean_bytes_; }
+    : bench_(bench), editor_(editor), window_(window) {}
 
 bool Documents::may_quit() {
-    if (!changed()) return true;
+    if (!modified()) return true;
     switch (window_.ask_to_save()) {
         case SaveAnswer::Yes: return Save();
         case SaveAnswer::No: return true;
@@ -46,7 +40,7 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
-    mark_clean();
+    bench_.history().start(bench_.circuit());
     bench_.Draw_obj();
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -62,15 +56,14 @@ void Documents::Open() {
     window_.show_component_box();
     editor_.forget();
     const LoadResult loaded = load_experiment(bench_.circuit(), *path);
+    bench_.history().start(bench_.circuit());
     if (!loaded.ok) {
         // The old circuit is gone: the canvas shows at once what Save writes.
-        mark_clean();
         bench_.Draw_obj();
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
     }
     bench_.doing();
-    mark_clean();
     window_.show_component_box();
     experiment_present_ = 1;
 }
@@ -93,7 +86,7 @@ bool Documents::write(const std::string& path) {
         bench_.shell().show_message(*error);
         return false;
     }
-    mark_clean();
+    bench_.history().mark_saved();
     return true;
 }
 

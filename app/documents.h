@@ -34,8 +34,8 @@ public:
     bool may_quit();
 
     bool experiment_present() const { return experiment_present_ != 0; }
-    // The tables differ from what New, Open or the last Save left.
-    bool changed() const;
+    // Changed since it was opened, begun or saved: the undo history knows.
+    bool modified() const { return bench_.history().modified(); }
 
 private:
     // False when a picture could not be read; its message has been shown.
@@ -43,14 +43,11 @@ private:
     // False on Cancel.
     bool ask_to_save();
     bool write(const std::string& path);
-    void mark_clean();
 
     Workbench& bench_;
     Editor& editor_;
     DocumentWindow& window_;
     int experiment_present_ = 0;
-    // The file bytes of the tables when they were last made, opened or saved.
-    std::string clean_bytes_;
 };
 
 }  // namespace ampelora

@@ -51,6 +51,7 @@ void Editor::delete_selection() {
         }
         view_.wire_selected = 0;
         bench_.doing();
+        step();
         return;
     }
     const int kind = view_.selected_kind;
@@ -108,6 +109,7 @@ void Editor::delete_selection() {
     }
     view_.selected_kind = 0;
     bench_.doing();
+    step();
 }
 
 void Editor::repair() {
@@ -116,12 +118,14 @@ void Editor::repair() {
     if ((kind != kLamp && kind != kFuse) || !element_in_use(c_, kind, i)) return;
     c_.two_obj[i].open = 0;
     bench_.doing();
+    step();
 }
 
 void Editor::properties() {
     if (!has_dialog(view_.selected_kind) || !element_in_use(c_, view_.selected_kind, view_.current_index)) return;
     bench_.shell().open_properties(view_.selected_kind, view_.current_index);
     bench_.doing();
+    step();  // OK, or the live changes of the rheostat and resistance-box dialogs
 }
 
 void Editor::double_click() {
@@ -132,15 +136,22 @@ void Editor::double_click() {
         TwoObjRecord& s = c_.two_obj[i];
         s.open = s.open == 1 ? 0 : 1;
         bench_.simulation().resolve_pending = 1;
+        step();
     } else if (view_.selected_kind == kSpdtSwitch) {
         c_.ddszkg[i].position = spdt_zone_;
         bench_.simulation().resolve_pending = 1;
+        step();
+    } else if (last_press_grabbed_ == 1 && wire_in_progress_ == 0) {
+        // Only on the element the first click grabbed, as Properties.
+        properties();
     }
 }
 
 void Editor::recolor_selected_wire(int color) {
-    if (view_.wire_selected == 1 && user_wire_in_use(c_, view_.selected_wire))
+    if (view_.wire_selected == 1 && user_wire_in_use(c_, view_.selected_wire)) {
         c_.dianxian[view_.selected_wire].color = color;
+        step();
+    }
 }
 
 }  // namespace ampelora

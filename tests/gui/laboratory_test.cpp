@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -672,20 +674,27 @@ private slots:
         QVERIFY(asked);
     }
 
-    // A write that fails keeps the chosen name: the next Save goes there
-    // without a dialog and reports the failure again.
+    // A write that fails keeps the name: the next Save goes there without a
+    // dialog and reports the failure again, and writes once it can.
     void failedSaveKeepsTheName() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("失败.ele"));
         new_experiment();
-        const QString path = QStringLiteral("/proc/ampelora-test.ele");
-        QString message;
-        answer_file_dialog(path, [&message] { take_message(&message); });
+        answer_file_dialog(path);
         form->action("A1")->trigger();
-        QCOMPARE(message, QStringLiteral("保存不成功。"));
-        QCOMPARE(QString::fromStdString(c().current_file_name), path);
-        QString again;
-        take_message(&again);
+        // The file becomes a folder with something in it: no save can replace it.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/内容")));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QString message;
+            take_message(&message);
+            form->action("O1")->trigger();
+            QCOMPARE(message, QStringLiteral("保存不成功。"));
+            QCOMPARE(QString::fromStdString(c().current_file_name), path);
+        }
+        QVERIFY(QDir(path).removeRecursively());
         form->action("O1")->trigger();
-        QCOMPARE(again, QStringLiteral("保存不成功。"));
+        QVERIFY(QFileInfo(path).isFile());
     }
 
     // A picture that cannot be read ends New and Open at their first step:
@@ -738,6 +747,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet_platform);
     QApplication app(argc, argv);
+    // The file dialogs' history goes to a test folder, not the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     LaboratoryTest test;
