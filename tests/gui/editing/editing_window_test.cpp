@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
 #include "form1.h"
@@ -79,7 +80,7 @@ int copy_rheostat() {
     form.bench().view().current_index = 0;
     form.bench().Draw_obj();  // the window sees the selection
     // The X server's time comes with its events: own the clipboard after some.
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) return 4;
     form.action("N15")->trigger();
     std::printf("copied\n");
     std::fflush(stdout);
@@ -94,7 +95,7 @@ int paste_rheostat() {
     TForm1 form(AMPELORA_RUN_DIR, &sound);
     form.create_windows();
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) return 4;
     form.action("N9")->trigger();
     QCursor::setPos(0, 0);  // off the canvas: the copy goes beside the original
     if (!form.action("N17")->isEnabled()) return 2;
@@ -116,7 +117,7 @@ private:
 
     Circuit& c() { return form->bench().circuit(); }
     ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return reinterpret_cast<QWidget*>(form->canvas()); }
+    QWidget* canvas() { return form->canvas(); }
     QByteArray file() { return QByteArray::fromStdString(experiment_bytes(c())); }
     QString status(const char* label) {
         return form->statusBar()->findChild<QLabel*>(QString::fromLatin1(label))->text();
@@ -230,6 +231,24 @@ private slots:
         key(Qt::Key_Z);
         QVERIFY(!enabled("Undo1"));
         QVERIFY(enabled("Redo1"));
+    }
+
+    // What another window copied is there to paste once an experiment is.
+    void pasteWaitsForAnExperiment() {
+        auto other = std::make_unique<Circuit>();
+        place_element(*other, kLamp, 100, 100);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kClipboardMimeType),
+                      QByteArray::fromStdString(encode_payload(*copy_element(*other, kLamp, 0))));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QVERIFY(!enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 0);
+        new_experiment();
+        QVERIFY(enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 1);
+        QCOMPARE(c().two_obj[0].kind, int(kLamp));
     }
 
     // The road of a new user: place, wire, move, delete; undo each step back
@@ -396,7 +415,6 @@ private slots:
             wire(term(cell, 2), {}, term(meter, 1));
             wire(term(meter, 2), {at(620, y)}, post(k, 2));
             wire(post(k, 0), {at(100, y)}, term(cell, 1));
-            Q_UNUSED(meter);
         }
         tick();
         const TwoObjRecord& m0 = c().two_obj[1];
