@@ -28,8 +28,12 @@ std::string magnitude_text(double value, int decimals) {
     return decimals >= 0 ? fixed_text(std::fabs(value), decimals) : three_digits(std::fabs(value));
 }
 
-bool through_origin(const LineFit& f, int y_decimals) {
-    double tolerance = y_decimals >= 0 ? std::pow(10.0, -y_decimals) : 0;
+double step(int decimals) { return decimals >= 0 ? std::pow(10.0, -decimals) : 0; }
+
+// Within two standard errors, or within what one step of the readings in
+// either direction moves the line.
+bool through_origin(const LineFit& f, int x_decimals, int y_decimals) {
+    double tolerance = step(y_decimals) + std::fabs(f.slope) * step(x_decimals);
     if (f.intercept_error) tolerance = std::max(tolerance, 2 * *f.intercept_error);
     return std::fabs(f.intercept) <= tolerance;
 }
@@ -46,7 +50,7 @@ std::string slope_unit(Quantity x, Quantity y) {
     return (uy.empty() ? std::string("1") : std::string(uy)) + "/" + std::string(ux);
 }
 
-FitText describe_fit(const LineFit& f, Quantity x, Quantity y, int y_decimals) {
+FitText describe_fit(const LineFit& f, Quantity x, Quantity y, int x_decimals, int y_decimals) {
     const QuantityInfo& qx = quantity_info(x);
     const QuantityInfo& qy = quantity_info(y);
     const std::string su = slope_unit(x, y);
@@ -70,9 +74,9 @@ FitText describe_fit(const LineFit& f, Quantity x, Quantity y, int y_decimals) {
     if (u_of_i && f.slope < 0) {
         t.hint = "电源的 U–I 图线：纵轴截距即电动势 E = " + with_unit(magnitude_text(f.intercept, y_decimals), "V") +
                  "，斜率的绝对值即内阻 r = " + with_unit(three_digits(-f.slope), "Ω");
-    } else if (u_of_i && f.slope > 0 && through_origin(f, y_decimals)) {
+    } else if (u_of_i && f.slope > 0 && through_origin(f, x_decimals, y_decimals)) {
         t.hint = "图线过原点：U 与 I 成正比，斜率即电阻 R = " + with_unit(three_digits(f.slope), "Ω");
-    } else if (i_of_u && f.slope > 0 && through_origin(f, y_decimals)) {
+    } else if (i_of_u && f.slope > 0 && through_origin(f, x_decimals, y_decimals)) {
         t.hint = "图线过原点：I 与 U 成正比，斜率的倒数即电阻 R = " + with_unit(three_digits(1 / f.slope), "Ω");
     }
     return t;

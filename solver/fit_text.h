@@ -14,9 +14,10 @@ struct FitText {
     std::string hint;      // empty when the pair has no usual meaning
 };
 
-// `y_decimals`: the digits after the point the Y readings have, to which the
-// intercept is given; negative when unknown (three significant digits then).
-FitText describe_fit(const LineFit& fit, Quantity x, Quantity y, int y_decimals);
+// `x_decimals`, `y_decimals`: the digits after the point the readings have
+// (the intercept is given to the Y readings' digits); negative when unknown,
+// three significant digits then.
+FitText describe_fit(const LineFit& fit, Quantity x, Quantity y, int x_decimals, int y_decimals);
 
 // Three significant digits, in fixed notation: 4.98, 10.0, 0.0498.
 std::string three_digits(double value);

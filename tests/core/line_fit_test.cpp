@@ -61,10 +61,18 @@ TEST(FitText, OhmsLawThroughTheOrigin) {
     f.slope_error = 0.021;
     f.intercept_error = 0.0088;
     f.r_squared = 0.99984;
-    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2);
+    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2);
     EXPECT_EQ(t.equation, "U = 4.98 Ω · I + 0.01 V");
     EXPECT_EQ(t.errors, "斜率 4.98 ± 0.021 Ω，截距 0.01 ± 0.0088 V，R² = 0.9998");
     EXPECT_EQ(t.hint, "图线过原点：U 与 I 成正比，斜率即电阻 R = 4.98 Ω");
+
+    // Eleven readings of a 10 ohm resistor to 0.01 A and 0.01 V: the
+    // intercept is more than two standard errors off, but within the line's
+    // shift by one step of the current readings.
+    f = LineFit{10.217, -0.0541, 0.128, 0.023, 0.9995, 11};
+    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2).hint,
+              "图线过原点：U 与 I 成正比，斜率即电阻 R = 10.2 Ω");
+    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 3, 3).hint, "");
 }
 
 TEST(FitText, ASourceGivesEmfAndInternalResistance) {
@@ -74,7 +82,7 @@ TEST(FitText, ASourceGivesEmfAndInternalResistance) {
     f.slope_error = 0.01;
     f.intercept_error = 0.003;
     f.r_squared = 0.999;
-    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2);
+    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2);
     EXPECT_EQ(t.equation, "U = −1.00 Ω · I + 3.00 V");
     EXPECT_EQ(t.hint, "电源的 U–I 图线：纵轴截距即电动势 E = 3.00 V，斜率的绝对值即内阻 r = 1.00 Ω");
 }
@@ -83,17 +91,17 @@ TEST(FitText, OtherPairsAndSigns) {
     LineFit f;
     f.slope = 0.1996;
     f.intercept = -0.5;
-    const FitText iu = describe_fit(f, Quantity::Voltage, Quantity::Current, 2);
+    const FitText iu = describe_fit(f, Quantity::Voltage, Quantity::Current, 2, 2);
     EXPECT_EQ(iu.equation, "I = 0.200 A/V · U − 0.50 A");
     EXPECT_EQ(iu.hint, "");  // far from the origin
     EXPECT_NE(iu.errors.find("只有两个点"), std::string::npos);
     f.intercept = 0.001;
-    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Current, 2).hint,
+    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Current, 2, 2).hint,
               "图线过原点：I 与 U 成正比，斜率的倒数即电阻 R = 5.01 Ω");
     f.slope = 9.996;
     f.intercept = -0.001;  // rounds to zero: no minus sign
-    EXPECT_EQ(describe_fit(f, Quantity::SliderPosition, Quantity::Voltage, 2).equation, "U = 10.0 V · x + 0.00 V");
-    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Voltage, -1).equation, "U = 10.0 · U − 0.00100 V");
+    EXPECT_EQ(describe_fit(f, Quantity::SliderPosition, Quantity::Voltage, 2, 2).equation, "U = 10.0 V · x + 0.00 V");
+    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Voltage, -1, -1).equation, "U = 10.0 · U − 0.00100 V");
 }
 
 TEST(FitText, ThreeDigits) {

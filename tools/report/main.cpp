@@ -10,6 +10,7 @@
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
+#include "sweep.h"
 #ifdef AMPELORA_WITH_PNG
 #include "png_output.h"
 #endif
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n";
+    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n"
+    "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     std::string png_path;
     std::string base_dir;
     std::string file;
+    ampelora::SweepOptions sweep;
+    bool sweeping = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
@@ -42,6 +46,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--png" || arg == "--base") {
             if (++i >= argc) return usage();
             (arg == "--png" ? png_path : base_dir) = argv[i];
+        } else if (arg == "--sweep") {
+            if (++i >= argc) return usage();
+            const auto spec = ampelora::parse_sweep(argv[i]);
+            if (!spec) return usage();
+            sweep.spec = *spec;
+            sweeping = true;
+        } else if (arg == "--close") {
+            if (++i >= argc) return usage();
+            sweep.close.push_back(argv[i]);
+        } else if (arg == "--csv") {
+            sweep.csv = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -51,6 +66,7 @@ int main(int argc, char** argv) {
         }
     }
     if (file.empty()) return usage();
+    if (!sweeping && (sweep.csv || !sweep.close.empty())) return usage();
 
     using namespace ampelora;
     auto circuit = std::make_unique<Circuit>();
@@ -59,6 +75,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", loaded.message.c_str());
         return 1;
     }
+    if (sweeping) return run_sweep(*circuit, sweep, std::cout, std::cerr);
     Simulation sim;
     SilentSound sound;
     SettledExperiment settled;
