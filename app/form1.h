@@ -22,6 +22,7 @@ class QToolButton;
 namespace ampelora {
 
 class CanvasView;
+class NotebookWindow;
 class PropertiesDialogs;
 class TForm4;
 class TForm5;
@@ -60,6 +61,7 @@ public:
     std::optional<std::string> choose_file_to_save() override;
     void enable_editing_commands() override;
     void show_component_box() override;
+    void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
     Editor& editor() { return *editor_; }
@@ -68,6 +70,7 @@ public:
     QWidget* toolbar() const { return panel3_; }
     TForm8* component_box() const { return box_; }
     TForm4* warning_window() const { return warning_; }
+    NotebookWindow* notebook() const { return notebook_; }
     QMenu* popup_menu() const { return popup_; }
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
@@ -89,6 +92,7 @@ private:
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    void notebook_toggle();
 
     std::string base_dir_;
     std::unique_ptr<SoundOutput> own_sound_;
@@ -105,6 +109,7 @@ private:
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;
+    NotebookWindow* notebook_ = nullptr;
     QTimer timer1_;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;

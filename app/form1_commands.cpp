@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "form1.h"
 #include "maker.h"
+#include "notebook_window.h"
 #include "toolbar_table.h"
 
 namespace ampelora {
@@ -44,6 +45,7 @@ void TForm1::run(Command command) {
         case Command::Mail: open_with_desktop(QString::fromUtf8(kMakerMail)); break;
         case Command::Help: open_with_desktop(QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
         case Command::About: A2Click(); break;
+        case Command::Notebook: notebook_toggle(); break;
         case Command::CurrentArrows: {
             ViewState& v = bench_->view();
             v.show_current_direction = v.show_current_direction == 0 ? 1 : 0;
@@ -72,6 +74,21 @@ void TForm1::N33Click() {
         box_->show();
         box_->raise();
     }
+}
+
+void TForm1::notebook_toggle() {
+    if (!notebook_) return;
+    if (notebook_->isVisible()) {
+        notebook_->close();
+    } else {
+        notebook_->show();
+        notebook_->raise();
+        notebook_->activateWindow();
+    }
+}
+
+void TForm1::experiment_replaced() {
+    if (notebook_) notebook_->experiment_replaced();
 }
 
 void TForm1::box_checked(bool shown) {

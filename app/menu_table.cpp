@@ -63,6 +63,7 @@ constexpr MenuRow kMainMenu[] = {
     {0, "N31", "视图(&V)", "", false, false, false, C::None, 0},
     {1, "N32", "工具条", "", true, true, true, C::Toolbar, 0},
     {1, "N33", "器件箱", "", true, false, true, C::ComponentBox, 0},
+    {1, "NotebookItem", "数据记录", "Ctrl+D", true, false, true, C::Notebook, 0},
 
     {0, "N34", "帮助(&H) ", "", true, false, false, C::None, 0},
     {1, "A2",  "关于(&A)", "", true, false, false, C::About, 0},
