@@ -111,6 +111,7 @@ void TForm1::enable_editing_commands() {
         if (a->menu()) a->menu()->setEnabled(true);
     }
     tool_button("SpeedButton1")->setEnabled(true);
+    tool_button("NotebookButton")->setEnabled(true);
 }
 
 void TForm1::show_component_box() {

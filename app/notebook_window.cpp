@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTime>
+#include <algorithm>
 
 #include "files/notebook_csv.h"
 #include "maker.h"
@@ -41,6 +42,8 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent) {
 
 void fit_columns(QTableView* view) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Wide enough for "超量程" before any row asks for it.
+    view->horizontalHeader()->setMinimumSectionSize(view->fontMetrics().horizontalAdvance(QStringLiteral("超量程")) + 16);
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ NotebookWindow::NotebookWindow(QWidget* main_window, std::function<void(bool)> s
     live_->setSelectionMode(QAbstractItemView::NoSelection);
     live_->setFocusPolicy(Qt::NoFocus);
     live_->horizontalHeader()->setStretchLastSection(true);
-    live_->setMaximumHeight(150);
+    live_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lv->addWidget(live_);
 
     auto* record_row = new QHBoxLayout;
@@ -110,7 +113,7 @@ NotebookWindow::NotebookWindow(QWidget* main_window, std::function<void(bool)> s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    resize(940, 560);
+    resize(900, 520);
 
     connect(record_button, &QPushButton::clicked, this, [this] { record(); });
     connect(auto_, &QCheckBox::toggled, this, [this](bool on) { book_.set_auto_record(on); });
@@ -178,6 +181,10 @@ void NotebookWindow::show_live() {
         }
         ++row;
     }
+    // As tall as its rows, up to six of them.
+    const int shown = std::clamp(row, 1, 6);
+    live_->setFixedHeight(live_->horizontalHeader()->sizeHint().height() +
+                          shown * live_->verticalHeader()->defaultSectionSize() + 2 * live_->frameWidth() + 2);
 }
 
 void NotebookWindow::columns_changed() {

@@ -130,7 +130,10 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->text(), QStringLiteral("数据记录"));
         QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+        // Like the rest of "视图(&V)", it waits for an experiment.
+        QVERIFY(!form->tool_button("NotebookButton")->isEnabled());
         form->action("N9")->trigger();
+        QVERIFY(form->tool_button("NotebookButton")->isEnabled());
         item->trigger();
         QVERIFY(book()->isVisible());
         QCOMPARE(book()->windowTitle(), QStringLiteral("数据记录"));
