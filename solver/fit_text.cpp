@@ -63,9 +63,13 @@ FitText describe_fit(const LineFit& f, Quantity x, Quantity y, int x_decimals, i
     t.equation = std::string(qy.symbol) + " = " + with_unit(slope, su) + " · " + std::string(qx.symbol) +
                  (b_negative ? " − " : " + ") + with_unit(b, qy.unit);
 
-    auto error = [](const std::optional<double>& e) { return e ? " ± " + significant(*e, 2) : std::string(); };
-    t.errors = "斜率 " + with_unit(three_digits(f.slope) + error(f.slope_error), su) + "，截距 " +
-               with_unit((b_negative ? "-" : "") + b + error(f.intercept_error), qy.unit) +
+    // An error at the rounding noise of the value is none.
+    auto error = [](const std::optional<double>& e, double of) {
+        if (!e) return std::string();
+        return " ± " + (*e <= 1e-9 * (std::fabs(of) + 1) ? std::string("0") : significant(*e, 2));
+    };
+    t.errors = "斜率 " + with_unit(three_digits(f.slope) + error(f.slope_error, f.slope), su) + "，截距 " +
+               with_unit((b_negative ? "-" : "") + b + error(f.intercept_error, f.intercept), qy.unit) +
                "，R² = " + fixed_text(f.r_squared, 4);
     if (!f.slope_error) t.errors += "（只有两个点，无法估计误差）";
 

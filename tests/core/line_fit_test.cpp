@@ -85,6 +85,12 @@ TEST(FitText, ASourceGivesEmfAndInternalResistance) {
     const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2);
     EXPECT_EQ(t.equation, "U = −1.00 Ω · I + 3.00 V");
     EXPECT_EQ(t.hint, "电源的 U–I 图线：纵轴截距即电动势 E = 3.00 V，斜率的绝对值即内阻 r = 1.00 Ω");
+
+    // Points exactly on the line leave errors at the rounding noise.
+    f.slope_error = 1.1e-16;
+    f.intercept_error = 4.2e-16;
+    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2).errors,
+              "斜率 -1.00 ± 0 Ω，截距 3.00 ± 0 V，R² = 0.9990");
 }
 
 TEST(FitText, OtherPairsAndSigns) {
