@@ -22,6 +22,13 @@ enum class Command {
     About,         // A2Click
     CurrentArrows, // SpeedButton3Click
     Notebook,      // the lab notebook window
+    Undo,
+    Redo,
+    Copy,
+    Cut,
+    Paste,         // at the mouse when it is over the canvas
+    PasteHere,     // the context menu's: where it was opened
+    SnapToGrid,
 };
 
 }  // namespace ampelora

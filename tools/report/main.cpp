@@ -1,6 +1,7 @@
 // ampelora-report: opens an experiment file as the program does, lets the
 // circuit settle, and prints what the canvas would show.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -10,16 +11,20 @@
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
+#include "bench_pass.h"
 #include "sweep.h"
 #ifdef AMPELORA_WITH_PNG
 #include "png_output.h"
+#else
+#include "png_tool.h"
 #endif
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n"
-    "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n";
+    "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n"
+    "       ampelora-report --bench-pass N FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
     std::string file;
     ampelora::SweepOptions sweep;
     bool sweeping = false;
+    int bench_pass_count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
             sweep.close.push_back(argv[i]);
         } else if (arg == "--csv") {
             sweep.csv = true;
+        } else if (arg == "--bench-pass") {
+            if (++i >= argc || (bench_pass_count = std::atoi(argv[i])) <= 0) return usage();
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -67,6 +75,9 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return usage();
     if (!sweeping && (sweep.csv || !sweep.close.empty())) return usage();
+#ifndef AMPELORA_WITH_PNG
+    if (!png_path.empty()) return ampelora::run_png_tool(argv);
+#endif
 
     using namespace ampelora;
     auto circuit = std::make_unique<Circuit>();
@@ -87,10 +98,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }
-#else
-        std::fputs("this build has no pictures: --png needs the Qt build\n", stderr);
-        return 1;
 #endif
+    }
+    if (bench_pass_count > 0) {
+        std::cout << bench_passes(*circuit, sim, sound, bench_pass_count);
+        return 0;
     }
     if (!save_path.empty()) {
         if (const auto error = save_experiment(*circuit, save_path)) {
