@@ -18,6 +18,8 @@ public:
     virtual std::optional<std::string> choose_file_to_save() = 0;
     virtual void enable_editing_commands() = 0;
     virtual void show_component_box() = 0;
+    // The tables now hold another experiment (New, or Open before its pass).
+    virtual void experiment_replaced() {}
 };
 
 class Documents {
