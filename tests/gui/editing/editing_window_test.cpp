@@ -233,6 +233,21 @@ private slots:
         QVERIFY(enabled("Redo1"));
     }
 
+    // Undo and paste keys work while the component box has the focus.
+    void keysFromTheComponentBox() {
+        new_experiment();
+        place(kResistor, at(300, 300));
+        click(at(300, 300));
+        key(Qt::Key_C);
+        TForm8* box = form->component_box();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 2);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 1);
+    }
+
     // What another window copied is there to paste once an experiment is.
     void pasteWaitsForAnExperiment() {
         auto other = std::make_unique<Circuit>();
