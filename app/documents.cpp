@@ -36,10 +36,14 @@ void Documents::New() {
     experiment_present_ = 1;
 }
 
-void Documents::Open() {
+void Documents::Open() { open(std::nullopt); }
+
+void Documents::Open(const std::string& path) { open(path); }
+
+void Documents::open(std::optional<std::string> path) {
     if (!reload_pictures()) return;
     if (!ask_to_save()) return;
-    const auto path = window_.choose_file_to_open();
+    if (!path) path = window_.choose_file_to_open();
     if (!path) return;
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -52,6 +56,7 @@ void Documents::Open() {
     bench_.doing();
     window_.show_component_box();
     experiment_present_ = 1;
+    window_.experiment_used(*path);
 }
 
 void Documents::Save() {
@@ -70,7 +75,10 @@ void Documents::SaveAs() {
 }
 
 void Documents::write(const std::string& path) {
-    if (const auto error = save_experiment(bench_.circuit(), path)) bench_.shell().show_message(*error);
+    if (const auto error = save_experiment(bench_.circuit(), path))
+        bench_.shell().show_message(*error);
+    else
+        window_.experiment_used(path);
 }
 
 }  // namespace ampelora

@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
+#include "command_line.h"
 #include "form1.h"
 #include "maker.h"
 
@@ -61,6 +63,8 @@ int run_laboratory(QApplication& app) {
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+    // `ampelora FILE.ele`: opened once the main window is up.
+    QTimer::singleShot(0, &form, [&form] { open_experiment_argument(form, QApplication::arguments()); });
     return app.exec();
 }
 
