@@ -10,7 +10,7 @@
 #include "maker.h"
 #include "window_fonts.h"
 #include "window_picture.h"
-#include "window_place.h"
+#include "dialogs/window_place.h"
 
 namespace ampelora {
 
@@ -54,8 +54,12 @@ TForm5::TForm5(std::string base_dir, QWidget* parent) : QDialog(parent), base_di
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TForm5::setVisible(bool visible) {
+    if (visible && !isVisible()) place_window(*this);
+    QDialog::setVisible(visible);
+}
+
 void TForm5::showEvent(QShowEvent* event) {
-    centre_on_screen(*this);
     image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "/show.bmp")));
     image1_->lower();
     QDialog::showEvent(event);

@@ -21,6 +21,13 @@ enum class Command {
     Help,          // H1Click
     About,         // A2Click
     CurrentArrows, // SpeedButton3Click
+    Undo,
+    Redo,
+    Copy,
+    Cut,
+    Paste,         // at the mouse when it is over the canvas
+    PasteHere,     // the context menu's: where it was opened
+    SnapToGrid,
 };
 
 }  // namespace ampelora

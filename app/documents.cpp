@@ -30,6 +30,7 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
+    bench_.history().start(bench_.circuit());
     bench_.Draw_obj();
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -49,6 +50,7 @@ void Documents::open(std::optional<std::string> path) {
     window_.show_component_box();
     editor_.forget();
     const LoadResult loaded = load_experiment(bench_.circuit(), *path);
+    bench_.history().start(bench_.circuit());
     if (!loaded.ok) {
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
@@ -75,10 +77,12 @@ void Documents::SaveAs() {
 }
 
 void Documents::write(const std::string& path) {
-    if (const auto error = save_experiment(bench_.circuit(), path))
+    if (const auto error = save_experiment(bench_.circuit(), path)) {
         bench_.shell().show_message(*error);
-    else
+    } else {
+        bench_.history().mark_saved();
         window_.experiment_used(path);
+    }
 }
 
 }  // namespace ampelora

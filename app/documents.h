@@ -35,6 +35,8 @@ public:
     void SaveAs();  // A1Click
 
     bool experiment_present() const { return experiment_present_ != 0; }
+    // Changed since it was opened, begun or saved: the undo history knows.
+    bool modified() const { return bench_.history().modified(); }
 
 private:
     // False when a picture could not be read; its message has been shown.

@@ -74,6 +74,7 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
     setStatusBar(status);
     build_menus();
     build_popup_menu();
+    build_edit_state();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { bench_->Timer1Timer(); });
     timer1_.setInterval(100);
@@ -117,6 +118,7 @@ void TForm1::show_warning(const std::string& text) {
 
 void TForm1::canvas_changed() {
     if (canvas_) canvas_->show_canvas();
+    update_edit_state();
 }
 
 void TForm1::open_properties(int kind, int index) {
@@ -133,7 +135,11 @@ void TForm1::tool_reset() {
         bench_->circuit().current_tool = 0;
 }
 
-void TForm1::context_menu(Point at) { popup_->popup(canvas_->mapToGlobal(QPoint(at.x, at.y))); }
+void TForm1::context_menu(Point at) {
+    menu_point_ = at;
+    update_edit_state();
+    popup_->popup(canvas_->mapToGlobal(QPoint(at.x, at.y)));
+}
 
 void TForm1::choose_tool(int kind) { bench_->circuit().current_tool = kind; }
 

@@ -15,6 +15,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -82,6 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery / FormClose
+    void changeEvent(QEvent* event) override;      // the clipboard may have changed meanwhile
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,6 +96,14 @@ private:
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    // Undo, clipboard, grid and the status bar (form1_editing.cpp).
+    void build_edit_state();
+    void update_edit_state();
+    void read_clipboard();
+    void copy_to_clipboard(const ElementPayload& payload);
+    void paste(std::optional<Point> at);
+    std::optional<Point> mouse_on_canvas() const;
+    void SnapToGridClick();
 
     std::string base_dir_;
     std::unique_ptr<SoundOutput> own_sound_;
@@ -117,6 +127,10 @@ private:
     int swatch_color_;
     bool pictures_loaded_ = false;
     QColor last_dialog_color_ = Qt::black;
+    QLabel* file_label_ = nullptr;
+    QLabel* modified_label_ = nullptr;
+    std::optional<ElementPayload> clipboard_;  // what the system clipboard holds of ours
+    Point menu_point_;                         // where the context menu opened
 };
 
 }  // namespace ampelora

@@ -45,6 +45,17 @@ void TForm1::run(Command command) {
         case Command::Mail: open_with_desktop(QString::fromUtf8(kMakerMail)); break;
         case Command::Help: open_with_desktop(QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
         case Command::About: A2Click(); break;
+        case Command::Undo: editor_->undo(); break;
+        case Command::Redo: editor_->redo(); break;
+        case Command::Copy:
+            if (const auto payload = editor_->copy()) copy_to_clipboard(*payload);
+            break;
+        case Command::Cut:
+            if (const auto payload = editor_->cut()) copy_to_clipboard(*payload);
+            break;
+        case Command::Paste: paste(mouse_on_canvas()); break;
+        case Command::PasteHere: paste(menu_point_); break;
+        case Command::SnapToGrid: SnapToGridClick(); break;
         case Command::CurrentArrows: {
             ViewState& v = bench_->view();
             v.show_current_direction = v.show_current_direction == 0 ? 1 : 0;
@@ -53,6 +64,7 @@ void TForm1::run(Command command) {
             break;
         }
     }
+    update_edit_state();
 }
 
 void TForm1::N32Click() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editing/shell.h"
+#include "editing/undo_history.h"
 #include "model/tables.h"
 #include "render/circuit_renderer.h"
 #include "render/lamp_pictures.h"
@@ -36,6 +37,8 @@ public:
     SoundOutput& sound() { return sound_; }
     const PictureSet& pictures() const { return pictures_; }
     const std::string& base_dir() const { return base_dir_; }
+    // The steps of the experiment on show; New and Open start it again.
+    UndoHistory& history() { return history_; }
 
     // The bitmap is made once, at the size asked first (or the design size
     // when a redraw comes first), and keeps that size.
@@ -61,6 +64,7 @@ private:
     SoundOutput& sound_;
     std::string base_dir_;
     std::unique_ptr<Circuit> circuit_;
+    UndoHistory history_;
     Simulation simulation_;
     ViewState view_;
     PictureSet pictures_;

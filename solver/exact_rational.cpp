@@ -107,7 +107,7 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
     stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
 
     release_rows();
-    rows_.resize(static_cast<std::size_t>(n));
+    if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k) {

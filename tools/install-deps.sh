@@ -10,7 +10,7 @@ packages=(
   fonts-noto-cjk fonts-liberation fonts-arphic-ukai
   xdg-utils
   qt6-charts-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils appstream shared-mime-info lintian dpkg-dev fakeroot file
 )
 missing=()

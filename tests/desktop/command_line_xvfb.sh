@@ -25,14 +25,25 @@ experiment="实验/07 欧姆定律.ele"
 XDG_CONFIG_HOME="$config" "$program" "$experiment" &
 pid=$!
 
-about=$(timeout 30 xdotool search --sync --onlyvisible --name '^关于Ampelora')
+# The first shown window of that name, or nothing.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+deadline=$((SECONDS + 30))
+until [ -n "$(visible '^关于Ampelora')" ]; do
+  [ $SECONDS -lt $deadline ] || { echo "no about box"; exit 1; }
+  sleep 0.1
+done
 # Nothing is opened while the about box is up.
 sleep 0.5
 if grep -q "$experiment" "$settings"; then
   echo "opened before the about box was closed"
   exit 1
 fi
-xdotool key --window "$about" Return
+# The window may be replaced while it settles: press until it is gone.
+while about=$(visible '^关于Ampelora') && [ -n "$about" ]; do
+  [ $SECONDS -lt $deadline ] || { echo "the about box did not close"; exit 1; }
+  xdotool key --window "$about" Return 2>/dev/null || true
+  sleep 0.3
+done
 
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^器件箱')
 xdotool getwindowgeometry "$box" | tee /dev/stderr | grep -q 'Position: 200,150'

@@ -28,7 +28,7 @@ dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-scr
 dpkg --root="$root" -s ampelora | grep -qx 'Status: install ok installed'
 
 share="$root/usr/share"
-for f in usr/bin/ampelora usr/bin/ampelora-report \
+for f in usr/bin/ampelora usr/bin/ampelora-report usr/bin/ampelora-report-png \
          usr/share/ampelora/show.bmp usr/share/ampelora/warning.bmp \
          usr/share/ampelora/帮助/index.htm usr/share/ampelora/obj/干电池1.obj usr/share/ampelora/obj/电铃.wav \
          usr/share/applications/example.ampelora_lab.ampelora.desktop \

@@ -1,6 +1,7 @@
 // ampelora-report: opens an experiment file as the program does, lets the
 // circuit settle, and prints what the canvas would show.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -10,14 +11,18 @@
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
+#include "bench_pass.h"
 #ifdef AMPELORA_WITH_PNG
 #include "png_output.h"
+#else
+#include "png_tool.h"
 #endif
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n";
+    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n"
+    "       ampelora-report --bench-pass N FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
     std::string png_path;
     std::string base_dir;
     std::string file;
+    int bench_pass_count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
@@ -42,6 +48,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--png" || arg == "--base") {
             if (++i >= argc) return usage();
             (arg == "--png" ? png_path : base_dir) = argv[i];
+        } else if (arg == "--bench-pass") {
+            if (++i >= argc || (bench_pass_count = std::atoi(argv[i])) <= 0) return usage();
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -51,6 +59,9 @@ int main(int argc, char** argv) {
         }
     }
     if (file.empty()) return usage();
+#ifndef AMPELORA_WITH_PNG
+    if (!png_path.empty()) return ampelora::run_png_tool(argv);
+#endif
 
     using namespace ampelora;
     auto circuit = std::make_unique<Circuit>();
@@ -70,10 +81,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }
-#else
-        std::fputs("this build has no pictures: --png needs the Qt build\n", stderr);
-        return 1;
 #endif
+    }
+    if (bench_pass_count > 0) {
+        std::cout << bench_passes(*circuit, sim, sound, bench_pass_count);
+        return 0;
     }
     if (!save_path.empty()) {
         if (const auto error = save_experiment(*circuit, save_path)) {
