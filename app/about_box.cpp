@@ -73,6 +73,6 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm5::Label6Click() { open_with_desktop(QString::fromUtf8(kMakerWebPage)); }
+void TForm5::Label6Click() { open_web_page(this, QString::fromUtf8(kMakerWebPage)); }
 
 }  // namespace ampelora

@@ -26,6 +26,8 @@ constexpr int kLampPicture = static_cast<int>(BoxPicture::Lamp);
 constexpr const char* kGroups[] = {"电源", "电阻", "仪表", "开关", "输出", "其他"};
 constexpr const char* kOpenAtStart = "其他";
 constexpr int kHeaderHeight = 24;
+// 133 x 499 outside, 125 x 471 inside.
+constexpr int kWrittenFrameHeight = 499 - 471;
 
 // clang-format off
 constexpr BoxButtonRow kButtons[] = {
@@ -173,7 +175,9 @@ std::vector<QToolButton*> TForm8::down_buttons() const {
 }
 
 void TForm8::resizeEvent(QResizeEvent* event) {
-    const int outer = frameGeometry().height() > height() ? frameGeometry().height() : height() + 28;
+    // The outer height of the written frame, whatever frame the window
+    // manager draws: the bar's room must not depend on its title bar.
+    const int outer = height() + kWrittenFrameHeight;
     const int bar_height = std::max(0, outer - 60);
     bar_->setGeometry(0, height() - bar_height, width(), bar_height);
     QWidget::resizeEvent(event);

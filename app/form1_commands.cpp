@@ -41,9 +41,9 @@ void TForm1::run(Command command) {
         case Command::Toolbar: N32Click(); break;
         case Command::ComponentBox: N33Click(); break;
         case Command::Calculator: start_calculator(); break;
-        case Command::WebPage: open_with_desktop(QString::fromUtf8(kMakerWebPage)); break;
-        case Command::Mail: open_with_desktop(QString::fromUtf8(kMakerMail)); break;
-        case Command::Help: open_with_desktop(QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
+        case Command::WebPage: open_web_page(this, QString::fromUtf8(kMakerWebPage)); break;
+        case Command::Mail: open_mail(this, QString::fromUtf8(kMakerMail)); break;
+        case Command::Help: open_help_page(this, QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
         case Command::About: A2Click(); break;
         case Command::Undo: editor_->undo(); break;
         case Command::Redo: editor_->redo(); break;

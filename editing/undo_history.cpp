@@ -85,9 +85,15 @@ void UndoHistory::restore(Circuit& c, const Snapshot& s) const {
         auto& table = c.*member;
         const auto& blank = (*blank_).*member;
         const std::vector<Blob>& blobs = s.tables[k];
-        for (std::size_t i = 0; i < table.size(); ++i) {
+        // Records after the first free one are blank already; the first free
+        // one may hold what a refused placement wrote.
+        const std::size_t used = static_cast<std::size_t>(first_free(table));
+        const std::size_t end = std::min(table.size(), std::max(blobs.size(), used + 1));
+        for (std::size_t i = 0; i < end; ++i) {
             table[i] = blank[i];
-            if (i < blobs.size()) read_record_bytes(blobs[i]->bytes, table[i]);
+            if (i >= blobs.size()) continue;
+            ByteSource source(blobs[i]->bytes);  // the history's own bytes: whole records
+            record_fields(source, table[i]);
         }
     });
     // Never back: an id handed out stays used, as after any removal.
