@@ -75,8 +75,6 @@ public:
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
     QMenu* recent_menu() const { return recent_menu_; }
-    // The recent experiments as they are now, the vanished ones left out.
-    void fill_recent_menu();
 
     // How the process ends (Quit and closing): at once, with this status.
     std::function<void(int)> exit_process;
@@ -92,6 +90,8 @@ private:
     void build_toolbar();
     QAction* make_action(QMenu* menu, const MenuRow& row);
     void build_recent_menu(QMenu* file_menu, const MenuRow& row);
+    // The recent experiments as they are now, the vanished ones left out.
+    void fill_recent_menu();
     void Shape1MouseUp();
     void N32Click();
     void N33Click();

@@ -1,7 +1,6 @@
 // What the main window's commands do, and the boxes of the documents.
 #include <QAction>
 #include <QColorDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>

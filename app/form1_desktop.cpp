@@ -30,9 +30,11 @@ void TForm1::fill_recent_menu() {
     recent_menu_->menuAction()->setEnabled(!files.isEmpty());
 }
 
+// The entries are made anew when the File menu opens next; not now, as the
+// entry chosen may be the one whose action is still running.
 void TForm1::experiment_used(const std::string& path) {
     remember_experiment(QFile::decodeName(QByteArray::fromStdString(path)));
-    fill_recent_menu();
+    recent_menu_->menuAction()->setEnabled(true);
 }
 
 }  // namespace ampelora
