@@ -74,9 +74,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &box_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            box_.isVisible())
-        {
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (watched == &box_ && placed && box_.isVisible()) {
             store(kBoxPosKey, box_.pos());
             store(kBoxSizeKey, box_.size());
         }

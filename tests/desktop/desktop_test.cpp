@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(box->pos(), QPoint(300, 120));
     }
 
-    // Whatever the store holds, the written places: no recent experiments,
+    // Whatever the store holds, the built-in places: no recent experiments,
     // the working directory, the box at (658, 47) with "其他" open.
     void damagedSettingsGiveTheBuiltInPlaces_data() {
         QTest::addColumn<QByteArray>("contents");
