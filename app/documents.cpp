@@ -30,6 +30,7 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
+    window_.experiment_replaced();
     bench_.history().start(bench_.circuit());
     bench_.Draw_obj();
     window_.enable_editing_commands();
@@ -55,6 +56,7 @@ void Documents::open(std::optional<std::string> path) {
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
     }
+    window_.experiment_replaced();
     bench_.doing();
     window_.show_component_box();
     experiment_present_ = 1;

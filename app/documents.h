@@ -20,6 +20,8 @@ public:
     virtual void show_component_box() = 0;
     // The file an Open has loaded or a Save has written.
     virtual void experiment_used(const std::string& path) { (void)path; }
+    // The tables now hold another experiment (New, or Open before its pass).
+    virtual void experiment_replaced() {}
 };
 
 class Documents {

@@ -16,6 +16,7 @@
 #include "canvas_view.h"
 #include "component_box.h"
 #include "maker.h"
+#include "notebook_window.h"
 #include "model/wiring.h"
 #include "qt_sound.h"
 #include "remembered_places.h"
@@ -102,6 +103,15 @@ void TForm1::create_windows() {
     if (!warning_) {
         warning_ = new TForm4(base_dir_, this);
         warning_->hide();
+    }
+    if (!notebook_) {
+        notebook_ = new NotebookWindow(this, [this](bool shown) {
+            if (QAction* a = action("NotebookItem")) a->setChecked(shown);
+        });
+        notebook_->hide();
+        bench_->after_pass = [this] {
+            notebook_->observe(bench_->circuit(), bench_->simulation().resolve_pending == 0);
+        };
     }
     timer1_.start();
 }

@@ -23,6 +23,7 @@ class QToolButton;
 namespace ampelora {
 
 class CanvasView;
+class NotebookWindow;
 class PropertiesDialogs;
 class TForm4;
 class TForm5;
@@ -62,6 +63,7 @@ public:
     void enable_editing_commands() override;
     void show_component_box() override;
     void experiment_used(const std::string& path) override;
+    void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
     Editor& editor() { return *editor_; }
@@ -70,6 +72,7 @@ public:
     QWidget* toolbar() const { return panel3_; }
     TForm8* component_box() const { return box_; }
     TForm4* warning_window() const { return warning_; }
+    NotebookWindow* notebook() const { return notebook_; }
     QMenu* popup_menu() const { return popup_; }
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
@@ -96,6 +99,7 @@ private:
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    void notebook_toggle();
     // Undo, clipboard, grid and the status bar (form1_editing.cpp).
     void build_edit_state();
     void update_edit_state();
@@ -121,6 +125,7 @@ private:
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;
+    NotebookWindow* notebook_ = nullptr;
     QTimer timer1_;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;

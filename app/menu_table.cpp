@@ -67,6 +67,7 @@ constexpr MenuRow kMainMenu[] = {
     {0, "N31", "视图(&V)", "", false, false, false, C::None, 0},
     {1, "N32", "工具条", "", true, true, true, C::Toolbar, 0},
     {1, "N33", "器件箱", "", true, false, true, C::ComponentBox, 0},
+    {1, "NotebookItem", "数据记录", "Ctrl+D", true, false, true, C::Notebook, 0},
     {1, "Grid1", "对齐网格", "", true, false, true, C::SnapToGrid, 0},
 
     {0, "N34", "帮助(&H) ", "", true, false, false, C::None, 0},

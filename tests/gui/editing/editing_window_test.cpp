@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
 #include "form1.h"
@@ -59,6 +63,49 @@ W* child(QWidget* w, const char* name) {
 
 QPoint at(int x, int y) { return {x, y}; }
 
+// The two programs of the clipboard test, each a main window on a real X
+// server: one copies a configured rheostat and keeps the clipboard until its
+// input ends; the other pastes and prints what arrived.
+int copy_rheostat() {
+    SilentSound sound;
+    TForm1 form(AMPELORA_RUN_DIR, &sound);
+    form.create_windows();
+    form.show();
+    form.action("N9")->trigger();
+    Circuit& c = form.bench().circuit();
+    place_element(c, kRheostat, 300, 300);
+    c.hdbzq[0].r_total = 20;
+    c.hdbzq[0].slider = 0.3;
+    form.bench().view().selected_kind = kRheostat;
+    form.bench().view().current_index = 0;
+    form.bench().Draw_obj();  // the window sees the selection
+    // The X server's time comes with its events: own the clipboard after some.
+    if (!QTest::qWaitForWindowExposed(&form)) return 4;
+    form.action("N15")->trigger();
+    std::printf("copied\n");
+    std::fflush(stdout);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    return QApplication::exec();
+}
+
+int paste_rheostat() {
+    SilentSound sound;
+    TForm1 form(AMPELORA_RUN_DIR, &sound);
+    form.create_windows();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return 4;
+    form.action("N9")->trigger();
+    QCursor::setPos(0, 0);  // off the canvas: the copy goes beside the original
+    if (!form.action("N17")->isEnabled()) return 2;
+    form.action("N17")->trigger();
+    const Circuit& c = form.bench().circuit();
+    if (first_free(c.hdbzq) != 1) return 3;
+    std::printf("%g %g %d %d\n", c.hdbzq[0].r_total, c.hdbzq[0].slider, c.hdbzq[0].x, c.hdbzq[0].y);
+    return 0;
+}
+
 }  // namespace
 
 class EditingWindowTest : public QObject {
@@ -70,7 +117,7 @@ private:
 
     Circuit& c() { return form->bench().circuit(); }
     ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return reinterpret_cast<QWidget*>(form->canvas()); }
+    QWidget* canvas() { return form->canvas(); }
     QByteArray file() { return QByteArray::fromStdString(experiment_bytes(c())); }
     QString status(const char* label) {
         return form->statusBar()->findChild<QLabel*>(QString::fromLatin1(label))->text();
@@ -184,6 +231,24 @@ private slots:
         key(Qt::Key_Z);
         QVERIFY(!enabled("Undo1"));
         QVERIFY(enabled("Redo1"));
+    }
+
+    // What another window copied is there to paste once an experiment is.
+    void pasteWaitsForAnExperiment() {
+        auto other = std::make_unique<Circuit>();
+        place_element(*other, kLamp, 100, 100);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kClipboardMimeType),
+                      QByteArray::fromStdString(encode_payload(*copy_element(*other, kLamp, 0))));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QVERIFY(!enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 0);
+        new_experiment();
+        QVERIFY(enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 1);
+        QCOMPARE(c().two_obj[0].kind, int(kLamp));
     }
 
     // The road of a new user: place, wire, move, delete; undo each step back
@@ -350,7 +415,6 @@ private slots:
             wire(term(cell, 2), {}, term(meter, 1));
             wire(term(meter, 2), {at(620, y)}, post(k, 2));
             wire(post(k, 0), {at(100, y)}, term(cell, 1));
-            Q_UNUSED(meter);
         }
         tick();
         const TwoObjRecord& m0 = c().two_obj[1];
@@ -501,6 +565,39 @@ private slots:
         QVERIFY(!form->action("Grid1")->isChecked());
         QCOMPARE(open_settings()->value(QStringLiteral("editing/snapToGrid")).toString(), QStringLiteral("false"));
     }
+
+    // Under a real X server a copy in one program arrives in another.
+    void clipboardBetweenTwoPrograms() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) QSKIP("no Xvfb");
+        QProcess server;
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(server.waitForReadyRead(10000));
+        const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess copier;
+        copier.setProcessEnvironment(env);
+        copier.start(self, {QStringLiteral("--copy-rheostat")});
+        QVERIFY(copier.waitForReadyRead(15000));
+        QCOMPARE(copier.readLine().trimmed(), QByteArray("copied"));
+        QProcess paster;
+        paster.setProcessEnvironment(env);
+        paster.start(self, {QStringLiteral("--paste-rheostat")});
+        QVERIFY(paster.waitForFinished(15000));
+        const QByteArray pasted = paster.readAllStandardOutput().trimmed();
+        copier.write("\n");
+        copier.closeWriteChannel();
+        copier.waitForFinished(5000);
+        server.terminate();
+        server.waitForFinished(5000);
+        QCOMPARE(paster.exitCode(), 0);
+        QCOMPARE(pasted, QByteArray("20 0.3 320 320"));
+    }
 };
 
 // The offscreen platform warns about every window it cannot raise.
@@ -518,6 +615,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
+    if (argc > 1 && QByteArray(argv[1]) == "--copy-rheostat") return copy_rheostat();
+    if (argc > 1 && QByteArray(argv[1]) == "--paste-rheostat") return paste_rheostat();
     EditingWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
