@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test deb bench fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -26,6 +26,9 @@ test: build
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=ON
 	cmake --build $(BUILD)-asan -j $(JOBS) --target core_tests ampelora-report
 	cd $(BUILD)-asan && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/ampelora-bench

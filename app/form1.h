@@ -62,6 +62,7 @@ public:
     std::optional<std::string> choose_file_to_save() override;
     void enable_editing_commands() override;
     void show_component_box() override;
+    void experiment_used(const std::string& path) override;
     void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
@@ -76,6 +77,7 @@ public:
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
+    QMenu* recent_menu() const { return recent_menu_; }
 
     // How the process ends (Quit and closing): at once, with this status.
     std::function<void(int)> exit_process;
@@ -90,6 +92,9 @@ private:
     void build_popup_menu();
     void build_toolbar();
     QAction* make_action(QMenu* menu, const MenuRow& row);
+    void build_recent_menu(QMenu* file_menu, const MenuRow& row);
+    // The recent experiments as they are now, the vanished ones left out.
+    void fill_recent_menu();
     void Shape1MouseUp();
     void N32Click();
     void N33Click();
@@ -116,6 +121,7 @@ private:
     QScrollArea* scroll_box1_ = nullptr;
     CanvasView* canvas_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;
