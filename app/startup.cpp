@@ -7,10 +7,12 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <clocale>
 #include <langinfo.h>
 
+#include "command_line.h"
 #include "form1.h"
 
 namespace ampelora {
@@ -117,6 +119,8 @@ int run_laboratory(QApplication& app) {
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+    // `ampelora FILE.ele`: opened once the main window is up.
+    QTimer::singleShot(0, &form, [&form] { open_experiment_argument(form, QApplication::arguments()); });
     return app.exec();
 }
 

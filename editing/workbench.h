@@ -4,6 +4,7 @@
 // Windows own one; tests make one with their own shell.
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     void drag_pass();
     // The 100 ms tick: a pending pass, then the bell or silence.
     void Timer1Timer();
+
+    // Called after every pass and its redraw (the notebook reads the meters).
+    std::function<void()> after_pass;
 
 private:
     void report(const PassOutcome& outcome);
