@@ -21,6 +21,7 @@ enum class Command {
     Help,          // H1Click
     About,         // A2Click
     CurrentArrows, // SpeedButton3Click
+    Notebook,      // the lab notebook window
     Undo,
     Redo,
     Copy,

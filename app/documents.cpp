@@ -40,6 +40,7 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
+    window_.experiment_replaced();
     bench_.history().start(bench_.circuit());
     bench_.Draw_obj();
     window_.enable_editing_commands();
@@ -47,10 +48,14 @@ void Documents::New() {
     experiment_present_ = 1;
 }
 
-void Documents::Open() {
+void Documents::Open() { open(std::nullopt); }
+
+void Documents::Open(const std::string& path) { open(path); }
+
+void Documents::open(std::optional<std::string> path) {
     if (!reload_pictures()) return;
     if (!ask_to_save()) return;
-    const auto path = window_.choose_file_to_open();
+    if (!path) path = window_.choose_file_to_open();
     if (!path) return;
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -63,9 +68,11 @@ void Documents::Open() {
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
     }
+    window_.experiment_replaced();
     bench_.doing();
     window_.show_component_box();
     experiment_present_ = 1;
+    window_.experiment_used(*path);
 }
 
 bool Documents::Save() {
@@ -87,6 +94,7 @@ bool Documents::write(const std::string& path) {
         return false;
     }
     bench_.history().mark_saved();
+    window_.experiment_used(path);
     return true;
 }
 

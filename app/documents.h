@@ -18,6 +18,10 @@ public:
     virtual std::optional<std::string> choose_file_to_save() = 0;
     virtual void enable_editing_commands() = 0;
     virtual void show_component_box() = 0;
+    // The file an Open has loaded or a Save has written.
+    virtual void experiment_used(const std::string& path) { (void)path; }
+    // The tables now hold another experiment (New, or Open before its pass).
+    virtual void experiment_replaced() {}
 };
 
 class Documents {
@@ -26,6 +30,9 @@ public:
 
     void New();     // SpeedButton8Click
     void Open();    // SpeedButton9Click
+    // Open without its dialog: the file named on the command line or
+    // chosen among the recent experiments.
+    void Open(const std::string& path);
     // Both false when nothing was written (dialog cancelled, write failed).
     bool Save();    // SpeedButton10Click
     bool SaveAs();  // A1Click
@@ -42,6 +49,8 @@ private:
     bool reload_pictures();
     // False on Cancel.
     bool ask_to_save();
+    // Open; without a path the dialog asks for one.
+    void open(std::optional<std::string> path);
     bool write(const std::string& path);
 
     Workbench& bench_;

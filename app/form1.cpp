@@ -16,8 +16,10 @@
 #include "canvas_view.h"
 #include "component_box.h"
 #include "maker.h"
+#include "notebook_window.h"
 #include "model/wiring.h"
 #include "qt_sound.h"
+#include "remembered_places.h"
 #include "warning_window.h"
 #include "window_fonts.h"
 #include "dialogs/properties.h"
@@ -96,10 +98,20 @@ void TForm1::create_windows() {
             bench_->pictures(), this, [this](int kind) { bench_->circuit().current_tool = kind; },
             [this](bool shown) { box_checked(shown); });
         box_->hide();
+        keep_box_place(*box_);
     }
     if (!warning_) {
         warning_ = new TForm4(base_dir_, this);
         warning_->hide();
+    }
+    if (!notebook_) {
+        notebook_ = new NotebookWindow(this, [this](bool shown) {
+            if (QAction* a = action("NotebookItem")) a->setChecked(shown);
+        });
+        notebook_->hide();
+        bench_->after_pass = [this] {
+            notebook_->observe(bench_->circuit(), bench_->simulation().resolve_pending == 0);
+        };
     }
     timer1_.start();
 }

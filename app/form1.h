@@ -23,6 +23,7 @@ class QToolButton;
 namespace ampelora {
 
 class CanvasView;
+class NotebookWindow;
 class PropertiesDialogs;
 class TForm4;
 class TForm5;
@@ -61,6 +62,8 @@ public:
     std::optional<std::string> choose_file_to_save() override;
     void enable_editing_commands() override;
     void show_component_box() override;
+    void experiment_used(const std::string& path) override;
+    void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
     Editor& editor() { return *editor_; }
@@ -69,10 +72,12 @@ public:
     QWidget* toolbar() const { return panel3_; }
     TForm8* component_box() const { return box_; }
     TForm4* warning_window() const { return warning_; }
+    NotebookWindow* notebook() const { return notebook_; }
     QMenu* popup_menu() const { return popup_; }
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
+    QMenu* recent_menu() const { return recent_menu_; }
 
     // Quit and closing: the save question when the experiment changed,
     // then the end with status 1 unless the user stays.
@@ -90,10 +95,14 @@ private:
     void build_popup_menu();
     void build_toolbar();
     QAction* make_action(QMenu* menu, const MenuRow& row);
+    void build_recent_menu(QMenu* file_menu, const MenuRow& row);
+    // The recent experiments as they are now, the vanished ones left out.
+    void fill_recent_menu();
     void Shape1MouseUp();
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    void notebook_toggle();
     // Undo, clipboard, grid and the status bar (form1_editing.cpp).
     void build_edit_state();
     void update_edit_state();
@@ -115,9 +124,11 @@ private:
     QScrollArea* scroll_box1_ = nullptr;
     CanvasView* canvas_ = nullptr;
     QMenu* popup_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;
+    NotebookWindow* notebook_ = nullptr;
     QTimer timer1_;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;

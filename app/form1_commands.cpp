@@ -1,7 +1,6 @@
 // What the main window's commands do, and the boxes of the documents.
 #include <QAction>
 #include <QColorDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -13,6 +12,8 @@
 #include "desktop.h"
 #include "form1.h"
 #include "maker.h"
+#include "remembered_places.h"
+#include "notebook_window.h"
 #include "toolbar_table.h"
 
 namespace ampelora {
@@ -44,6 +45,7 @@ void TForm1::run(Command command) {
         case Command::Mail: open_mail(this, QString::fromUtf8(kMakerMail)); break;
         case Command::Help: open_help_page(this, QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
         case Command::About: A2Click(); break;
+        case Command::Notebook: notebook_toggle(); break;
         case Command::Undo: editor_->undo(); break;
         case Command::Redo: editor_->redo(); break;
         case Command::Copy:
@@ -86,6 +88,21 @@ void TForm1::N33Click() {
     }
 }
 
+void TForm1::notebook_toggle() {
+    if (!notebook_) return;
+    if (notebook_->isVisible()) {
+        notebook_->close();
+    } else {
+        notebook_->show();
+        notebook_->raise();
+        notebook_->activateWindow();
+    }
+}
+
+void TForm1::experiment_replaced() {
+    if (notebook_) notebook_->experiment_replaced();
+}
+
 void TForm1::box_checked(bool shown) {
     if (QAction* n33 = action("N33")) n33->setChecked(shown);
 }
@@ -106,6 +123,7 @@ void TForm1::enable_editing_commands() {
         if (a->menu()) a->menu()->setEnabled(true);
     }
     tool_button("SpeedButton1")->setEnabled(true);
+    tool_button("NotebookButton")->setEnabled(true);
 }
 
 void TForm1::show_component_box() {
@@ -129,7 +147,7 @@ SaveAnswer TForm1::ask_to_save() {
 namespace {
 
 std::optional<std::string> run_file_dialog(QWidget* parent, bool save) {
-    QFileDialog dialog(parent, save ? QStringLiteral("保存实验") : QStringLiteral("打开实验"), QDir::currentPath(),
+    QFileDialog dialog(parent, save ? QStringLiteral("保存实验") : QStringLiteral("打开实验"), dialog_start_folder(),
                        QString::fromUtf8(kFilter));
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -137,6 +155,7 @@ std::optional<std::string> run_file_dialog(QWidget* parent, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("ele"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    remember_dialog_folder(dialog.selectedFiles().front());
     return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 

@@ -45,11 +45,14 @@ void TForm1::build_edit_state() {
 
 void TForm1::update_edit_state() {
     if (!file_label_) return;
-    enable(action("Undo1"), editor_->can_undo());
-    enable(action("Redo1"), editor_->can_redo());
-    const bool element = editor_->copy().has_value();
+    // Before the first New or Open there is no experiment to act on; the
+    // shortcuts work apart from their menu, so the items say it themselves.
+    const bool experiment = action("E1")->isEnabled();
+    enable(action("Undo1"), experiment && editor_->can_undo());
+    enable(action("Redo1"), experiment && editor_->can_redo());
+    const bool element = experiment && editor_->copy().has_value();
     for (const char* name : {"N15", "N16", "N4"}) enable(action(name), element);
-    for (const char* name : {"N17", "N5"}) enable(action(name), clipboard_.has_value());
+    for (const char* name : {"N17", "N5"}) enable(action(name), experiment && clipboard_.has_value());
     const std::string& path = bench_->circuit().current_file_name;
     file_label_->setText(path.empty() ? QStringLiteral("未命名")
                                       : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName());

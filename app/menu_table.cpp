@@ -16,6 +16,7 @@ constexpr MenuRow kMainMenu[] = {
     {1, "N10", "-", "", true, false, false, C::None, 0},
     {1, "N11", "编译成可执行文件 (&B)", "", false, false, false, C::None, 0},
     {1, "N12", "-", "", true, false, false, C::None, 0},
+    {1, kRecentMenuName, "最近的实验", "", true, false, false, C::None, 0},
     {1, "q1",  "退出 (&Q)", "", true, false, false, C::Quit, 0},
 
     {0, "E1",  "编辑(&E)", "", false, false, false, C::None, 0},
@@ -66,6 +67,7 @@ constexpr MenuRow kMainMenu[] = {
     {0, "N31", "视图(&V)", "", false, false, false, C::None, 0},
     {1, "N32", "工具条", "", true, true, true, C::Toolbar, 0},
     {1, "N33", "器件箱", "", true, false, true, C::ComponentBox, 0},
+    {1, "NotebookItem", "数据记录", "Ctrl+D", true, false, true, C::Notebook, 0},
     {1, "Grid1", "对齐网格", "", true, false, true, C::SnapToGrid, 0},
 
     {0, "N34", "帮助(&H) ", "", true, false, false, C::None, 0},

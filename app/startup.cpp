@@ -7,9 +7,12 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <clocale>
+#include <langinfo.h>
 
+#include "command_line.h"
 #include "form1.h"
 
 namespace ampelora {
@@ -78,8 +81,9 @@ void ChineseSystemLocale::restore() {
     }
     saved_.clear();
     // Qt keeps what it read; the C library and the programs we start go back
-    // to the user's own settings.
+    // to the user's own settings, with UTF-8 characters as Qt wants them.
     std::setlocale(LC_ALL, "");
+    if (qstricmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void map_font_families() {
@@ -115,6 +119,8 @@ int run_laboratory(QApplication& app) {
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+    // `ampelora FILE.ele`: opened once the main window is up.
+    QTimer::singleShot(0, &form, [&form] { open_experiment_argument(form, QApplication::arguments()); });
     return app.exec();
 }
 

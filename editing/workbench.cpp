@@ -44,11 +44,13 @@ void Workbench::report(const PassOutcome& outcome) {
 void Workbench::doing() {
     report(simulation_.doing(*circuit_));
     Draw_obj();
+    if (after_pass) after_pass();
 }
 
 void Workbench::drag_pass() {
     report(simulation_.drag_pass(*circuit_));
     Draw_obj();
+    if (after_pass) after_pass();
 }
 
 void Workbench::Timer1Timer() {

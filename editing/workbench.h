@@ -61,6 +61,8 @@ public:
     // Runs before the pass's modal message box opens (the editor ends its
     // drags there, since the box takes the button release).
     void set_before_modal_message(std::function<void()> hook) { before_modal_message_ = std::move(hook); }
+    // Called after every pass and its redraw (the notebook reads the meters).
+    std::function<void()> after_pass;
 
 private:
     void report(const PassOutcome& outcome);

@@ -30,6 +30,7 @@
 #include "model/kinds.h"
 #include "model/terminals.h"
 #include "qt_sound.h"
+#include "scratch_settings.h"
 #include "startup.h"
 #include "warning_window.h"
 
@@ -102,6 +103,7 @@ class LaboratoryTest : public QObject {
     Q_OBJECT
 
 private:
+    ScratchSettings settings;
     std::unique_ptr<TForm1> form;
     SilentSound sound;
     std::vector<int> exits;
@@ -151,6 +153,7 @@ private:
 
 private slots:
     void init() {
+        settings.clear();
         exits.clear();
         form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
         form->exit_process = [this](int status) { exits.push_back(status); };

@@ -12,6 +12,7 @@
 #include "report_table.h"
 #include "settle.h"
 #include "bench_pass.h"
+#include "sweep.h"
 #ifdef AMPELORA_WITH_PNG
 #include "png_output.h"
 #else
@@ -22,6 +23,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n"
+    "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n"
     "       ampelora-report --bench-pass N FILE.ele\n";
 
 int usage() {
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
     std::string png_path;
     std::string base_dir;
     std::string file;
+    ampelora::SweepOptions sweep;
+    bool sweeping = false;
     int bench_pass_count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -48,6 +52,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--png" || arg == "--base") {
             if (++i >= argc) return usage();
             (arg == "--png" ? png_path : base_dir) = argv[i];
+        } else if (arg == "--sweep") {
+            if (++i >= argc) return usage();
+            const auto spec = ampelora::parse_sweep(argv[i]);
+            if (!spec) return usage();
+            sweep.spec = *spec;
+            sweeping = true;
+        } else if (arg == "--close") {
+            if (++i >= argc) return usage();
+            sweep.close.push_back(argv[i]);
+        } else if (arg == "--csv") {
+            sweep.csv = true;
         } else if (arg == "--bench-pass") {
             if (++i >= argc || (bench_pass_count = std::atoi(argv[i])) <= 0) return usage();
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -59,6 +74,7 @@ int main(int argc, char** argv) {
         }
     }
     if (file.empty()) return usage();
+    if (!sweeping && (sweep.csv || !sweep.close.empty())) return usage();
 #ifndef AMPELORA_WITH_PNG
     if (!png_path.empty()) return ampelora::run_png_tool(argv);
 #endif
@@ -70,6 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", loaded.message.c_str());
         return 1;
     }
+    if (sweeping) return run_sweep(*circuit, sweep, std::cout, std::cerr);
     Simulation sim;
     SilentSound sound;
     SettledExperiment settled;

@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
 #include "form1.h"
@@ -59,6 +63,77 @@ W* child(QWidget* w, const char* name) {
 
 QPoint at(int x, int y) { return {x, y}; }
 
+// The two programs of the clipboard test, each a main window on a real X
+// server that the test drives with keys from the server. Each says "ready"
+// when it waits for keys, then a line for each change the keys made.
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Calls `check` every 20 ms until it is true, at most 10 s.
+bool wait_for(const std::function<bool()>& check) {
+    for (int k = 0; k < 500; ++k) {
+        if (check()) return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool ready(TForm1& form) {
+    form.create_windows();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    form.action("N9")->trigger();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// Ctrl+C on a configured, selected rheostat; keeps the clipboard until its
+// input ends.
+int copy_rheostat() {
+    SilentSound sound;
+    TForm1 form(AMPELORA_RUN_DIR, &sound);
+    if (!ready(form)) return 4;
+    Circuit& c = form.bench().circuit();
+    place_element(c, kRheostat, 300, 300);
+    c.hdbzq[0].r_total = 20;
+    c.hdbzq[0].slider = 0.3;
+    form.bench().view().selected_kind = kRheostat;
+    form.bench().view().current_index = 0;
+    form.bench().Draw_obj();  // the window sees the selection
+    say("ready");
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(QString::fromLatin1(kClipboardMimeType));
+    };
+    if (!wait_for(copied)) return 2;
+    say("copied");
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    return QApplication::exec();
+}
+
+// Ctrl+V, Ctrl+Z, Ctrl+Y: the copy arrives, goes and comes back.
+int paste_rheostat() {
+    SilentSound sound;
+    TForm1 form(AMPELORA_RUN_DIR, &sound);
+    if (!ready(form)) return 4;
+    QCursor::setPos(0, 0);  // off the canvas: the copy goes beside the original
+    const Circuit& c = form.bench().circuit();
+    const auto rheostats = [&c](int n) { return [&c, n] { return first_free(c.hdbzq) == n; }; };
+    say("ready");
+    if (!wait_for(rheostats(1))) return 2;
+    std::printf("pasted %g %g %d %d\n", c.hdbzq[0].r_total, c.hdbzq[0].slider, c.hdbzq[0].x, c.hdbzq[0].y);
+    std::fflush(stdout);
+    if (!wait_for(rheostats(0))) return 3;
+    say("undone");
+    if (!wait_for(rheostats(1))) return 5;
+    say("redone");
+    return 0;
+}
+
 }  // namespace
 
 class EditingWindowTest : public QObject {
@@ -70,7 +145,7 @@ private:
 
     Circuit& c() { return form->bench().circuit(); }
     ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return reinterpret_cast<QWidget*>(form->canvas()); }
+    QWidget* canvas() { return form->canvas(); }
     QByteArray file() { return QByteArray::fromStdString(experiment_bytes(c())); }
     QString status(const char* label) {
         return form->statusBar()->findChild<QLabel*>(QString::fromLatin1(label))->text();
@@ -184,6 +259,39 @@ private slots:
         key(Qt::Key_Z);
         QVERIFY(!enabled("Undo1"));
         QVERIFY(enabled("Redo1"));
+    }
+
+    // Undo and paste keys work while the component box has the focus.
+    void keysFromTheComponentBox() {
+        new_experiment();
+        place(kResistor, at(300, 300));
+        click(at(300, 300));
+        key(Qt::Key_C);
+        TForm8* box = form->component_box();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 2);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 1);
+    }
+
+    // What another window copied is there to paste once an experiment is.
+    void pasteWaitsForAnExperiment() {
+        auto other = std::make_unique<Circuit>();
+        place_element(*other, kLamp, 100, 100);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kClipboardMimeType),
+                      QByteArray::fromStdString(encode_payload(*copy_element(*other, kLamp, 0))));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QVERIFY(!enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 0);
+        new_experiment();
+        QVERIFY(enabled("N17"));
+        key(Qt::Key_V);
+        QCOMPARE(first_free(c().two_obj), 1);
+        QCOMPARE(c().two_obj[0].kind, int(kLamp));
     }
 
     // The road of a new user: place, wire, move, delete; undo each step back
@@ -350,7 +458,6 @@ private slots:
             wire(term(cell, 2), {}, term(meter, 1));
             wire(term(meter, 2), {at(620, y)}, post(k, 2));
             wire(post(k, 0), {at(100, y)}, term(cell, 1));
-            Q_UNUSED(meter);
         }
         tick();
         const TwoObjRecord& m0 = c().two_obj[1];
@@ -501,6 +608,57 @@ private slots:
         QVERIFY(!form->action("Grid1")->isChecked());
         QCOMPARE(open_settings()->value(QStringLiteral("editing/snapToGrid")).toString(), QStringLiteral("false"));
     }
+
+    // Under a real X server, with keys the server delivers: Ctrl+C in one
+    // program, Ctrl+V, Ctrl+Z and Ctrl+Y in another.
+    void clipboardAndKeysBetweenTwoPrograms() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfb.isEmpty() || xdotool.isEmpty()) QSKIP("no Xvfb or xdotool");
+        QProcess server;
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(server.waitForReadyRead(10000));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const auto keys = [&](const char* combination) {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(xdotool, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(combination)});
+            return tool.waitForFinished(10000) && tool.exitCode() == 0;
+        };
+        const auto next_line = [](QProcess& p) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(15000)) return QByteArray();
+            return p.readLine().trimmed();
+        };
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess copier;
+        copier.setProcessEnvironment(env);
+        copier.start(self, {QStringLiteral("--copy-rheostat")});
+        QCOMPARE(next_line(copier), QByteArray("ready"));
+        QVERIFY(keys("ctrl+c"));
+        QCOMPARE(next_line(copier), QByteArray("copied"));
+        QProcess paster;
+        paster.setProcessEnvironment(env);
+        paster.start(self, {QStringLiteral("--paste-rheostat")});
+        QCOMPARE(next_line(paster), QByteArray("ready"));
+        QVERIFY(keys("ctrl+v"));
+        QCOMPARE(next_line(paster), QByteArray("pasted 20 0.3 320 320"));
+        QVERIFY(keys("ctrl+z"));
+        QCOMPARE(next_line(paster), QByteArray("undone"));
+        QVERIFY(keys("ctrl+y"));
+        QCOMPARE(next_line(paster), QByteArray("redone"));
+        QVERIFY(paster.waitForFinished(10000));
+        QCOMPARE(paster.exitCode(), 0);
+        copier.write("\n");
+        copier.closeWriteChannel();
+        copier.waitForFinished(5000);
+        server.terminate();
+        server.waitForFinished(5000);
+    }
 };
 
 // The offscreen platform warns about every window it cannot raise.
@@ -518,6 +676,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
+    if (argc > 1 && QByteArray(argv[1]) == "--copy-rheostat") return copy_rheostat();
+    if (argc > 1 && QByteArray(argv[1]) == "--paste-rheostat") return paste_rheostat();
     EditingWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
