@@ -1,4 +1,4 @@
-#include "solver/exact_solver.h"
+#include "solver/linear/exact_solver.h"
 
 namespace ampelora {
 
