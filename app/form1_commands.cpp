@@ -15,15 +15,13 @@
 #include "remembered_places.h"
 #include "notebook_window.h"
 #include "toolbar_table.h"
+#include "render/colors.h"
 
 namespace ampelora {
 
 namespace {
 
 constexpr char kFilter[] = "(实验文件 *.ele) (*.ele)";
-
-// Colours of the dialog and of the tables (0x00BBGGRR).
-int to_bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 }  // namespace
 
@@ -112,7 +110,7 @@ void TForm1::Shape1MouseUp() {
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return;
     last_dialog_color_ = dialog.selectedColor();
-    swatch_color_ = to_bgr(last_dialog_color_);
+    swatch_color_ = bgr_value(last_dialog_color_);
     editor_->recolor_selected_wire(swatch_color_);
 }
 

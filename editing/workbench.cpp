@@ -1,5 +1,6 @@
 #include "editing/workbench.h"
 
+#include "solver/timer.h"
 
 namespace ampelora {
 
@@ -38,21 +39,18 @@ void Workbench::report(const PassOutcome& outcome) {
     for (const char* warning : outcome.warnings) shell_.show_warning(warning);
 }
 
-void Workbench::doing() {
-    report(simulation_.doing(*circuit_));
+void Workbench::finish_pass(const PassOutcome& outcome) {
+    report(outcome);
     Draw_obj();
     if (after_pass) after_pass();
 }
 
-void Workbench::drag_pass() {
-    report(simulation_.drag_pass(*circuit_));
-    Draw_obj();
-    if (after_pass) after_pass();
-}
+void Workbench::doing() { finish_pass(simulation_.doing(*circuit_)); }
+
+void Workbench::drag_pass() { finish_pass(simulation_.drag_pass(*circuit_)); }
 
 void Workbench::Timer1Timer() {
-    if (simulation_.resolve_pending == 1) doing();
-    bell_tick(*circuit_, sound_);
+    timer_tick(*circuit_, simulation_, sound_, [this](const PassOutcome& outcome) { finish_pass(outcome); });
 }
 
 }  // namespace ampelora

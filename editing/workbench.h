@@ -63,6 +63,8 @@ public:
 
 private:
     void report(const PassOutcome& outcome);
+    // What follows every pass: warnings, the redraw, after_pass.
+    void finish_pass(const PassOutcome& outcome);
 
     EditorShell& shell_;
     SoundOutput& sound_;

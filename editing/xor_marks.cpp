@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "render/colors.h"
+
 namespace ampelora {
 
 namespace {
 
 // 0x00BBGGRR to the image's 0xAARRGGBB, alpha untouched by the XOR.
-QRgb pixel_mask(int color) {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0x00FFFFFF;
-}
+QRgb pixel_mask(int color) { return bgr_color(color).rgb() & 0x00FFFFFF; }
 
 // Every pixel once, however often the shape covers it.
 void xor_pixels(QImage& canvas, std::vector<QPoint> pixels, int color) {

@@ -7,7 +7,7 @@
 #include "model/number_text.h"
 #include "render/colors.h"
 #include "render/pen_canvas.h"
-#include "render/truncate.h"
+#include "model/truncate.h"
 
 namespace ampelora {
 
@@ -277,9 +277,8 @@ void CircuitRenderer::Draw_oumubiao(int index) { digital_meter(index, kSlotOhmme
 void CircuitRenderer::Draw_diandeng(int index) {
     TwoObjRecord& t = record(index);
     lamp_rule(t, frame_->scene.resolve_pending);
-    lamp_slot_ = lamp_picture(t, lamp_slot_);
-    lamp_pictures_[index] = lamp_slot_;
-    two_obj_picture(t, lamps_.picture(lamp_slot_));
+    lamp_pictures_[index] = lamp_slot_.choose(t);
+    two_obj_picture(t, lamps_.picture(lamp_pictures_[index]));
     two_obj_frame(t, index);
 }
 

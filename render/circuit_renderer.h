@@ -53,7 +53,7 @@ public:
     void Draw_hdbzq_i(QImage& canvas, const Scene& scene, int index);
 
     // The lamp picture slot 0 refers to: 1..11, 0 before any lamp was drawn.
-    int lamp_slot() const { return lamp_slot_; }
+    int lamp_slot() const { return lamp_slot_.picture(); }
     // The picture each lamp showed in the last redraw, by two_obj index;
     // 0 for the other records.
     std::vector<int> lamp_pictures() const { return std::vector<int>(lamp_pictures_.begin(), lamp_pictures_.end()); }
@@ -119,7 +119,7 @@ private:
     const QFont label_font_;
     TerminalMap terminals_;
     std::unordered_map<std::uint64_t, StrokeStamp> arrow_stamps_;
-    int lamp_slot_ = 0;
+    LampSlot lamp_slot_;
     std::array<int, kTwoObjCapacity> lamp_pictures_{};
     Frame* frame_ = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "model/kinds.h"
+#include "model/truncate.h"
 
 namespace ampelora {
 
@@ -132,17 +132,6 @@ double ammeter_angle(const MeterRecord& m) { return needle_angle(ammeter_deflect
 double galvanometer_angle(const TwoObjRecord& g) {
     return clamp_needle(kZeroAngle - galvanometer_deflection(g) / 6 * kSpan - kGalvanometerOffset);
 }
-
-namespace {
-
-// Truncates toward zero, kept inside int for coordinates near its limits.
-int truncate_to_int(double v) {
-    if (!(v > -2147483648.0)) return INT32_MIN;
-    if (!(v < 2147483647.0)) return INT32_MAX;
-    return static_cast<int>(v);
-}
-
-}  // namespace
 
 Point needle_end(int x, int y, double angle_degrees) {
     const double a = angle_degrees * M_PI / 180.0;

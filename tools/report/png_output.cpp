@@ -8,7 +8,6 @@
 
 #include "model/kinds.h"
 #include "render/circuit_renderer.h"
-#include "solver/timer.h"
 
 namespace ampelora {
 
@@ -70,26 +69,10 @@ std::optional<std::string> settle_and_draw(Circuit& c, Simulation& sim, SoundOut
 
     QImage canvas(canvas_size(c), QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    std::vector<int> lamp_pictures(kTwoObjCapacity, 0);
-    const auto redraw = [&] {
+    settled = settle(c, sim, sound, [&] {
         renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound});
-        lamp_pictures = renderer.lamp_pictures();
-    };
-
-    settled = SettledExperiment{};
-    const auto record = [&](const PassOutcome& o) {
-        ++settled.passes;
-        settled.too_complex = o.too_complex;
-        settled.warnings.insert(settled.warnings.end(), o.warnings.begin(), o.warnings.end());
-    };
-    record(sim.doing(c));
-    redraw();
-    while (sim.resolve_pending == 1 && settled.passes < kMaxReportPasses) {
-        const TickResult t = timer_tick(c, sim, sound, redraw);
-        if (t.outcome) record(*t.outcome);
-    }
-    settled.settled = sim.resolve_pending == 0;
-    settled.lamp_pictures = lamp_pictures;
+        return renderer.lamp_pictures();
+    });
 
     if (!canvas.save(QString::fromStdString(png_path), "PNG")) return "cannot write " + png_path;
     return std::nullopt;
