@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "heap_counter.h"
@@ -36,7 +37,7 @@ std::unique_ptr<Circuit> largest_circuit(bool diagonal) {
         TwoObjRecord& t = c->two_obj[index];
         t.v_term2 = 0.5 + i % 7;
         t.current = 0.01 * (i % 13);
-        if (t.kind == kFuse) t.param1 = 100;  // the fuses stay intact
+        if (t.kind == kFuse) fuse_max_current(t) = 100;  // the fuses stay intact
     }
     const auto place_many = [&](int kind, int count) {
         for (int i = 0; i < count; ++i) place_element(*c, kind, xs(rng), ys(rng));
