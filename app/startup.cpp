@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <clocale>
+#include <langinfo.h>
 
 #include "command_line.h"
 #include "form1.h"
@@ -80,8 +81,9 @@ void ChineseSystemLocale::restore() {
     }
     saved_.clear();
     // Qt keeps what it read; the C library and the programs we start go back
-    // to the user's own settings.
+    // to the user's own settings, with UTF-8 characters as Qt wants them.
     std::setlocale(LC_ALL, "");
+    if (qstricmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void map_font_families() {

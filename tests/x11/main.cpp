@@ -3,6 +3,8 @@
 // to the desktop.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "startup.h"
 
@@ -11,6 +13,10 @@ int run_window_table_tests(int argc, char** argv);
 int run_desktop_tests(int argc, char** argv);
 
 int main(int argc, char** argv) {
+    // Settings of our own: the file dialogs remember folders in the user's
+    // Qt settings, which other programs (and tests) share.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     ampelora::ChineseSystemLocale locale;
     QApplication app(argc, argv);
     locale.restore();
