@@ -18,7 +18,9 @@ struct SettledExperiment {
     bool settled = false;
     bool too_complex = false;
     std::vector<std::string> warnings;
-    std::vector<int> lamp_pictures;  // per two_obj index; 0 for other kinds
+    // The picture each lamp shows, per two_obj index; 0 for other kinds and
+    // while the lamp slot is empty.
+    std::vector<int> lamp_pictures = std::vector<int>(kTwoObjCapacity, 0);
 };
 
 // The full redraw after a pass: applies the state rules in drawing order and
