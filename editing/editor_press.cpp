@@ -72,7 +72,7 @@ int Editor::find_obj_to_move(int x, int y) {
     if (const auto e = element_at(c_, x, y, BoxUse::Grab)) {
         view_.selected_kind = e->kind;
         view_.current_index = e->index;
-        xor_rectangle(canvas, e->centre.x - e->half.dx, e->centre.y - e->half.dy, e->centre.x + e->half.dx,
+        xor_rectangle(canvas, bench_.device_map(), e->centre.x - e->half.dx, e->centre.y - e->half.dy, e->centre.x + e->half.dx,
                       e->centre.y + e->half.dy, kAqua);
         bench_.shell().canvas_changed();
         last_mouse_ = {x, y};

@@ -41,7 +41,7 @@ int Editor::do_creat_dianxian(int x, int y) {
 }
 
 void Editor::mark_point(Point p) {
-    xor_dot(bench_.canvas(), p, bench_.shell().swatch_color());
+    xor_dot(bench_.canvas(), bench_.device_map(), p, bench_.shell().swatch_color());
     bench_.shell().canvas_changed();
 }
 
