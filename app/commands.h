@@ -21,6 +21,12 @@ enum class Command {
     Help,          // H1Click
     About,         // A2Click
     CurrentArrows, // SpeedButton3Click
+    ZoomIn,        // "放大"
+    ZoomOut,       // "缩小"
+    ActualSize,    // "实际大小"
+    FitWindow,     // "适合窗口"
+    FullScreen,    // "全屏"
+    ShowParameters,  // "显示参数"
 };
 
 }  // namespace ampelora

@@ -73,6 +73,7 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
     setStatusBar(status);
     build_menus();
     build_popup_menu();
+    restore_view_settings();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { bench_->Timer1Timer(); });
     timer1_.setInterval(100);
@@ -131,7 +132,7 @@ void TForm1::tool_reset() {
         bench_->circuit().current_tool = 0;
 }
 
-void TForm1::context_menu(Point at) { popup_->popup(canvas_->mapToGlobal(QPoint(at.x, at.y))); }
+void TForm1::context_menu(Point at) { popup_->popup(canvas_->mapToGlobal(canvas_->widget_point(at))); }
 
 void TForm1::choose_tool(int kind) { bench_->circuit().current_tool = kind; }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "commands.h"
@@ -15,6 +16,7 @@
 
 class QAction;
 class QFrame;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolButton;
@@ -44,6 +46,15 @@ public:
 
     void run(Command command);
     void choose_tool(int kind);
+
+    // The view settings, remembered between runs, never in the file.
+    // `anchor`: a position of the canvas view that stays over the same
+    // canvas pixel (the middle of the visible part when none).
+    void set_zoom(double zoom, std::optional<QPoint> anchor = std::nullopt);
+    void fit_window();
+    void set_full_screen(bool on);
+    void show_parameters(bool on);
+    QLabel* zoom_label() const { return zoom_label_; }
 
     // EditorShell
     void show_message(const std::string& text) override;
@@ -89,6 +100,8 @@ private:
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    void restore_view_settings();
+    void show_zoom();
 
     std::string base_dir_;
     std::unique_ptr<SoundOutput> own_sound_;
@@ -102,6 +115,7 @@ private:
     QScrollArea* scroll_box1_ = nullptr;
     CanvasView* canvas_ = nullptr;
     QMenu* popup_ = nullptr;
+    QLabel* zoom_label_ = nullptr;
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;

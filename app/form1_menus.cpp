@@ -41,7 +41,7 @@ QAction* TForm1::make_action(QMenu* menu, const MenuRow& row) {
                                                                        : menu->addAction(QString::fromUtf8(row.caption));
     a->setObjectName(QString::fromUtf8(row.name));
     a->setEnabled(row.enabled);
-    if (*row.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+    if (*row.shortcut) a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcut)));
     if (row.checkable) {
         a->setCheckable(true);
         a->setChecked(row.checked);

@@ -63,6 +63,13 @@ constexpr MenuRow kMainMenu[] = {
     {0, "N31", "视图(&V)", "", false, false, false, C::None, 0},
     {1, "N32", "工具条", "", true, true, true, C::Toolbar, 0},
     {1, "N33", "器件箱", "", true, false, true, C::ComponentBox, 0},
+    {1, "ViewZoomLine", "-", "", true, false, false, C::None, 0},
+    {1, "ZoomIn",     "放大", "Ctrl+=; Ctrl++", true, false, false, C::ZoomIn, 0},
+    {1, "ZoomOut",    "缩小", "Ctrl+-", true, false, false, C::ZoomOut, 0},
+    {1, "ZoomActual", "实际大小", "Ctrl+0", true, false, false, C::ActualSize, 0},
+    {1, "ZoomFit",    "适合窗口", "", true, false, false, C::FitWindow, 0},
+    {1, "FullScreen", "全屏", "F11", true, false, true, C::FullScreen, 0},
+    {1, "ShowParameters", "显示参数", "", true, false, true, C::ShowParameters, 0},
 
     {0, "N34", "帮助(&H) ", "", true, false, false, C::None, 0},
     {1, "A2",  "关于(&A)", "", true, false, false, C::About, 0},

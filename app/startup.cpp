@@ -60,7 +60,10 @@ int run_laboratory(QApplication& app) {
     form.create_windows();
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
-    form.showMaximized();
+    if (form.action("FullScreen")->isChecked())
+        form.showFullScreen();
+    else
+        form.showMaximized();
     return app.exec();
 }
 
