@@ -1,12 +1,14 @@
 // ampelora-report: opens an experiment file as the program does, lets the
 // circuit settle, and prints what the canvas would show.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "files/experiment_file.h"
+#include "png_options.h"
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
@@ -17,7 +19,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n";
+    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR] [--scale S] [--labels]] "
+    "FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     std::string png_path;
     std::string base_dir;
     std::string file;
+    ampelora::PngOptions png;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
@@ -42,6 +46,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--png" || arg == "--base") {
             if (++i >= argc) return usage();
             (arg == "--png" ? png_path : base_dir) = argv[i];
+        } else if (arg == "--scale") {
+            if (++i >= argc) return usage();
+            char* end = nullptr;
+            png.scale = std::strtod(argv[i], &end);
+            if (*end != '\0' || !(png.scale >= ampelora::kMinPngScale && png.scale <= ampelora::kMaxPngScale)) return usage();
+        } else if (arg == "--labels") {
+            png.labels = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
         settled = settle(*circuit, sim, sound);
     } else {
 #ifdef AMPELORA_WITH_PNG
-        if (const auto error = settle_and_draw(*circuit, sim, sound, base_dir, png_path, settled)) {
+        if (const auto error = settle_and_draw(*circuit, sim, sound, base_dir, png_path, png, settled)) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }
