@@ -103,19 +103,12 @@ void xor_dot(QImage& canvas, const DeviceMap& map, Point p, int color) {
 void xor_rectangle(QImage& canvas, const DeviceMap& map, int l, int t, int r, int b, int color) {
     if (r <= l || b <= t) return;
     if (!map.identity()) {
-        // Each side as thick as one canvas pixel, inside the box.
-        const QRect box = map.rect(l, t, r, b);
-        const int w = std::min({map.width(1), box.width(), box.height()});
+        // Each side the device pixels of its canvas pixels.
         std::vector<QPoint> pixels;
-        const auto band = [&](int x0, int y0, int x1, int y1) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) pixels.emplace_back(x, y);
-        };
-        const int x0 = box.left(), y0 = box.top(), x1 = box.right() + 1, y1 = box.bottom() + 1;
-        band(x0, y0, x1, y0 + w);
-        band(x0, y1 - w, x1, y1);
-        band(x0, y0, x0 + w, y1);
-        band(x1 - w, y0, x1, y1);
+        add_block(pixels, map, l, t, r, t + 1);
+        add_block(pixels, map, l, b - 1, r, b);
+        add_block(pixels, map, l, t, l + 1, b);
+        add_block(pixels, map, r - 1, t, r, b);
         xor_pixels(canvas, std::move(pixels), color);
         return;
     }

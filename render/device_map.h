@@ -23,8 +23,9 @@ struct DeviceMap {
     // A canvas position (pixel corners at whole numbers) in device pixels.
     QPointF point(double x, double y) const { return QPointF(x * scale - origin.x(), y * scale - origin.y()); }
     // The device column of the left edge of canvas column x; the row likewise.
-    int edge_x(int x) const { return truncate_to_int(std::round(x * scale)) - origin.x(); }
-    int edge_y(int y) const { return truncate_to_int(std::round(y * scale)) - origin.y(); }
+    // Halves round up, so the edges fall alike on both sides of zero.
+    int edge_x(int x) const { return truncate_to_int(std::floor(x * scale + 0.5)) - origin.x(); }
+    int edge_y(int y) const { return truncate_to_int(std::floor(y * scale + 0.5)) - origin.y(); }
     // The device pixels of the canvas pixels l..r-1 by t..b-1.
     QRect rect(int l, int t, int r, int b) const {
         const int x0 = edge_x(l), y0 = edge_y(t);
@@ -34,10 +35,11 @@ struct DeviceMap {
     int width(int canvas_width) const {
         return std::max(1, truncate_to_int(std::round(canvas_width * scale)));
     }
-    // The canvas pixel a device position of the bitmap lies in.
+    // The canvas pixel a device position of the bitmap lies in; the inverse
+    // of the rounded edges, ties included.
     Point canvas_pixel(QPointF device) const {
-        return Point{truncate_to_int(std::floor((device.x() + origin.x()) / scale)),
-                     truncate_to_int(std::floor((device.y() + origin.y()) / scale))};
+        return Point{truncate_to_int(std::ceil((device.x() + origin.x()) / scale)) - 1,
+                     truncate_to_int(std::ceil((device.y() + origin.y()) / scale)) - 1};
     }
 };
 

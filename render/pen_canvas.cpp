@@ -160,14 +160,17 @@ bool PenCanvas::stamp(const StrokeStamp& stamp, int x, int y) {
 void PenCanvas::rectangle(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    const QRect box = scaled_ ? map_.rect(l, t, r, b) : QRect(l, t, r - l, b - t);
-    if (brush_solid_) painter_.fillRect(box, bgr_color(brush_color_));
+    // Scaled, each side covers the device pixels of its canvas pixels.
+    const auto area = [this](int x0, int y0, int x1, int y1) {
+        return scaled_ ? map_.rect(x0, y0, x1, y1) : QRect(x0, y0, x1 - x0, y1 - y0);
+    };
+    if (brush_solid_) painter_.fillRect(area(l, t, r, b), bgr_color(brush_color_));
     const QColor pen = bgr_color(pen_color_);
-    const int w = scaled_ ? map_.width(std::max(1, pen_width_)) : std::max(1, pen_width_);
-    painter_.fillRect(QRect(box.left(), box.top(), box.width(), w), pen);
-    painter_.fillRect(QRect(box.left(), box.bottom() + 1 - w, box.width(), w), pen);
-    painter_.fillRect(QRect(box.left(), box.top(), w, box.height()), pen);
-    painter_.fillRect(QRect(box.right() + 1 - w, box.top(), w, box.height()), pen);
+    const int w = std::max(1, pen_width_);
+    painter_.fillRect(area(l, t, r, t + w), pen);
+    painter_.fillRect(area(l, b - w, r, b), pen);
+    painter_.fillRect(area(l, t, l + w, b), pen);
+    painter_.fillRect(area(r - w, t, r, b), pen);
 }
 
 void PenCanvas::ellipse(int l, int t, int r, int b) {
