@@ -15,6 +15,9 @@ inline constexpr int kRubberBandColor = 16422550;
 class Editor {
 public:
     explicit Editor(Workbench& bench);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
 
     // TForm1::Image1MouseDown / Image1MouseMove / Image1MouseUp / Image1DblClick.
     void press(MouseButton button, int x, int y);
@@ -58,6 +61,7 @@ private:
     void right_release(int x, int y);
     void drag_outline(Point mouse);
     void remove_wires_on(const int* ids, int count);
+    void redraw_marks();
 
     Workbench& bench_;
     Circuit& c_;
@@ -69,7 +73,9 @@ private:
     int left_down_ = 0;
     int wire_in_progress_ = 0;
     int spdt_zone_ = 0;
+    Point wire_start_;
     Point wire_anchor_;
+    bool outline_shown_ = false;  // a drag outline follows the mouse
     Point last_mouse_;
     Point grab_offset_;
     DianxianRecord open_wire_;

@@ -43,6 +43,7 @@ void Editor::drag_outline(Point mouse) {
     outline(last_mouse_);
     outline(mouse);
     last_mouse_ = mouse;
+    outline_shown_ = true;
     bench_.shell().canvas_changed();
 }
 

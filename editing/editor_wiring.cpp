@@ -47,6 +47,7 @@ void Editor::mark_point(Point p) {
 
 void Editor::do_found_lian1(int x, int y) {
     wire_in_progress_ = 1;
+    wire_start_ = {x, y};
     mark_point({x, y});
     wire_anchor_ = {x, y};
     last_mouse_ = {x, y};

@@ -38,6 +38,7 @@ void Workbench::set_device_view(double scale, const QRect& window) {
     canvas_.fill(Qt::white);
     map_ = DeviceMap{scale, window.topLeft()};
     Draw_obj();
+    if (after_new_bitmap) after_new_bitmap();
 }
 
 std::optional<std::string> Workbench::load_picture_set() { return pictures_.load_picture_set(base_dir_); }

@@ -4,6 +4,7 @@
 // Windows own one; tests make one with their own shell.
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ public:
     // bitmap of the device pixels `window` of the scaled canvas; nothing
     // happens when that is what the bitmap already holds.
     void set_device_view(double scale, const QRect& window);
+    // Called after a new bitmap's redraw: the editor's marks go on again.
+    std::function<void()> after_new_bitmap;
 
     // Reads the obj pictures; the message when a file could not be read.
     std::optional<std::string> load_picture_set();

@@ -70,6 +70,24 @@ TEST_P(ScaledMarks, ADropBeyondTheCanvasIsPulledBackInCanvasPixels) {
     EXPECT_EQ(c().two_obj[i].y, kCanvasDesignHeight - 10);
 }
 
+// Zooming while a wire is open: the new bitmap carries the marks again, so
+// the band comes off exactly and only the points' marks stay.
+TEST_P(ScaledMarks, AnOpenWireKeepsItsMarksThroughAZoom) {
+    const TwoObjRecord& r = c().two_obj[place(kResistor, 300, 300)];
+    bench.Draw_obj();
+    click(t1(r).x, t1(r).y);
+    click(200, 200);
+    editor.move(260, 150);
+    const QSize size = bench.canvas_size();
+    bench.set_device_view(2.5, QRect(0, 0, int(size.width() * 2.5), int(size.height() * 2.5)));
+    editor.move(200, 200);
+    const QImage got = bench.canvas().copy();
+    bench.Draw_obj();
+    xor_dot(bench.canvas(), bench.device_map(), t1(r), shell.color);
+    xor_dot(bench.canvas(), bench.device_map(), {200, 200}, shell.color);
+    EXPECT_EQ(got, bench.canvas());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledMarks, ::testing::ValuesIn(kScales));
 
 // Each mark twice is nothing, wherever it falls against the device pixels.
