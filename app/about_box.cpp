@@ -56,7 +56,7 @@ TForm5::TForm5(std::string base_dir, QWidget* parent) : QDialog(parent), base_di
 
 void TForm5::showEvent(QShowEvent* event) {
     centre_on_screen(*this);
-    image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "/show.bmp")));
+    image1_->setPixmap(window_picture(*this, base_dir_, "/show.bmp"));
     image1_->lower();
     QDialog::showEvent(event);
 }

@@ -40,7 +40,7 @@ QString TForm4::text() const { return label1_->text(); }
 
 void TForm4::showEvent(QShowEvent* event) {
     centre_on_screen(*this);
-    image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "//warning.bmp")));
+    image1_->setPixmap(window_picture(*this, base_dir_, "//warning.bmp"));
     QDialog::showEvent(event);
 }
 

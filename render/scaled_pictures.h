@@ -5,6 +5,7 @@
 // obj folder is scaled smoothly. At scale 1 the loaded pictures serve.
 #include <QImage>
 #include <array>
+#include <string>
 
 #include "render/lamp_pictures.h"
 #include "render/picture_set.h"
@@ -34,5 +35,19 @@ private:
 
 // A picture scaled smoothly by `scale`, to the size its drawing would have.
 QImage smoothly_scaled(const QImage& picture, double scale);
+
+// Slot n at `scale`: drawn again when the slot holds the build's file,
+// else the loaded picture scaled smoothly.
+QImage slot_at_scale(const PictureSet& pictures, int n, double scale);
+
+// For windows on a screen of pixel ratio `dpr`, carrying that ratio, so a
+// window shows them at their size in its own pixels: a slot picture, and a
+// file of the run folder ("/show.bmp", "//warning.bmp", "/obj/Formbzx.obj";
+// null when it cannot be read as a bitmap).
+QImage slot_for_screen(const PictureSet& pictures, int n, double dpr);
+QImage lamp_for_screen(const LampPictures& lamps, int n, double dpr);
+// `format` null: whatever the file holds.
+QImage run_folder_picture(const std::string& base_dir, const QString& relative_path, double dpr,
+                          const char* format = nullptr);
 
 }  // namespace ampelora
