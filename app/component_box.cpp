@@ -1,6 +1,9 @@
 #include "component_box.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -149,7 +152,13 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
         if (QString::fromUtf8(group) == QString::fromUtf8(kOpenAtStart)) bar_->setCurrentWidget(page);
     }
     resize(125, 471);
-    move(658, 47);
+    // Where a screen scaled up is narrower than that, the box stays on it.
+    QPoint at(658, 47);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() - frameGeometry().width() - 8)));
+    }
+    move(at);
     all_up();
 }
 

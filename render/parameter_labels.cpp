@@ -26,7 +26,7 @@ std::string two_obj_text(const TwoObjRecord& t) {
         case kDryBatteryPack:
         case kStorageBatteryPack:
         case kNineVoltBattery: return volts(t.emf) + " " + ohms(t.r);
-        case kResistor:
+        case kResistor: return t.show_label == 1 ? std::string() : ohms(t.r);  // its own label says it
         case kResistanceWire:
         case kResistanceBox: return ohms(t.r);
         case kLamp: {

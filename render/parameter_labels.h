@@ -14,7 +14,8 @@ struct ParameterLabel {
     std::string text;  // UTF-8
 };
 
-// Elements in drawing order; switches, digital meters and diodes carry none.
+// Elements in drawing order; switches, digital meters, diodes and a resistor
+// showing its own label carry none.
 std::vector<ParameterLabel> parameter_labels(const Circuit& c);
 
 }  // namespace ampelora

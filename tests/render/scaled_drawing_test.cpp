@@ -180,6 +180,7 @@ void wire_between(Circuit& c, int a, int b) {
 const LabelCase kLabelCases[] = {
     {"dry cell", kDryCell, [](Circuit& c, int i) { c.two_obj[i].r = 0.5; }, "1.5V 0.5Ω"},
     {"resistor", kResistor, [](Circuit& c, int i) { c.two_obj[i].r = 4.7; }, "4.7Ω"},
+    {"resistor with its own label", kResistor, [](Circuit& c, int i) { c.two_obj[i].show_label = 1; }, nullptr},
     {"resistance box", kResistanceBox, nullptr, "999999Ω"},
     {"lamp", kLamp, [](Circuit& c, int i) { c.two_obj[i].r = 2.5 / 0.3; c.two_obj[i].param2 = 0.75; }, "2.5V 0.3A"},
     {"fuse", kFuse, nullptr, "1A"},
