@@ -25,6 +25,7 @@ test: build
 bench: build
 	$(BUILD)/bench/ampelora-bench
 	$(BUILD)/bench/render/ampelora-render-bench
+	$(BUILD)/bench/editing/ampelora-undo-bench
 
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMPELORA_FUZZ=ON -DAMPELORA_CORE_ONLY=ON

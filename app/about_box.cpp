@@ -10,7 +10,7 @@
 #include "maker.h"
 #include "window_fonts.h"
 #include "window_picture.h"
-#include "window_place.h"
+#include "dialogs/window_place.h"
 
 namespace ampelora {
 
@@ -54,8 +54,12 @@ TForm5::TForm5(std::string base_dir, QWidget* parent) : QDialog(parent), base_di
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TForm5::setVisible(bool visible) {
+    if (visible && !isVisible()) place_window(*this);
+    QDialog::setVisible(visible);
+}
+
 void TForm5::showEvent(QShowEvent* event) {
-    centre_on_screen(*this);
     image1_->setPixmap(window_picture(*this, base_dir_, "/show.bmp"));
     image1_->lower();
     QDialog::showEvent(event);
@@ -69,6 +73,6 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm5::Label6Click() { open_with_desktop(QString::fromUtf8(kMakerWebPage)); }
+void TForm5::Label6Click() { open_web_page(this, QString::fromUtf8(kMakerWebPage)); }
 
 }  // namespace ampelora

@@ -10,6 +10,7 @@ namespace ampelora {
 class TForm5 : public QDialog {
 public:
     TForm5(std::string base_dir, QWidget* parent);
+    void setVisible(bool visible) override;  // centred at every opening
 
 protected:
     void showEvent(QShowEvent* event) override;  // FormActivate: the picture anew

@@ -21,6 +21,14 @@ enum class Command {
     Help,          // H1Click
     About,         // A2Click
     CurrentArrows, // SpeedButton3Click
+    Notebook,      // the lab notebook window
+    Undo,
+    Redo,
+    Copy,
+    Cut,
+    Paste,         // at the mouse when it is over the canvas
+    PasteHere,     // the context menu's: where it was opened
+    SnapToGrid,
     ZoomIn,        // "放大"
     ZoomOut,       // "缩小"
     ActualSize,    // "实际大小"

@@ -1,5 +1,6 @@
 #include "component_box.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QGuiApplication>
@@ -29,6 +30,9 @@ constexpr int kLampPicture = static_cast<int>(BoxPicture::Lamp);
 
 constexpr const char* kGroups[] = {"电源", "电阻", "仪表", "开关", "输出", "其他"};
 constexpr const char* kOpenAtStart = "其他";
+constexpr int kHeaderHeight = 24;
+// 133 x 499 outside, 125 x 471 inside.
+constexpr int kWrittenFrameHeight = 499 - 471;
 
 // clang-format off
 constexpr BoxButtonRow kButtons[] = {
@@ -144,13 +148,17 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
             buttons_.push_back(b);
             bottom = std::max(bottom, row.y + row.h);
         }
-        page->setMinimumHeight(bottom + 2);
+        page->setMinimumHeight(bottom);
         bar_->addItem(page, QString::fromUtf8(group));
         // The page scrolls up and down only, as the buttons are laid out for it.
         for (QWidget* w = page->parentWidget(); w && w != bar_; w = w->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(w)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         if (QString::fromUtf8(group) == QString::fromUtf8(kOpenAtStart)) bar_->setCurrentWidget(page);
     }
+    // Headers one text line high: the style's own are so tall that the
+    // resistor group would need a scroll bar, which takes the buttons' width.
+    for (QAbstractButton* header : bar_->findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton")))
+        header->setFixedHeight(kHeaderHeight);
     resize(125, 471);
     // Where a screen scaled up is narrower than that, the box stays on it.
     QPoint at(658, 47);
@@ -194,9 +202,11 @@ std::vector<QToolButton*> TForm8::down_buttons() const {
 }
 
 void TForm8::resizeEvent(QResizeEvent* event) {
-    const int outer = frameGeometry().height() > height() ? frameGeometry().height() : height() + 28;
+    // The outer height of the written frame, whatever frame the window
+    // manager draws: the bar's room must not depend on its title bar.
+    const int outer = height() + kWrittenFrameHeight;
     const int bar_height = std::max(0, outer - 60);
-    bar_->setGeometry(0, height() - bar_height, 125, bar_height);
+    bar_->setGeometry(0, height() - bar_height, width(), bar_height);
     QWidget::resizeEvent(event);
 }
 

@@ -30,6 +30,8 @@ void Documents::New() {
     if (!ask_to_save()) return;
     editor_.forget();
     bench_.circuit().reset_tables();
+    window_.experiment_replaced();
+    bench_.history().start(bench_.circuit());
     bench_.Draw_obj();
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -45,10 +47,12 @@ void Documents::Open() {
     window_.show_component_box();
     editor_.forget();
     const LoadResult loaded = load_experiment(bench_.circuit(), *path);
+    bench_.history().start(bench_.circuit());
     if (!loaded.ok) {
         if (!loaded.message.empty()) bench_.shell().show_message(loaded.message);
         return;
     }
+    window_.experiment_replaced();
     bench_.doing();
     window_.show_component_box();
     experiment_present_ = 1;
@@ -70,7 +74,10 @@ void Documents::SaveAs() {
 }
 
 void Documents::write(const std::string& path) {
-    if (const auto error = save_experiment(bench_.circuit(), path)) bench_.shell().show_message(*error);
+    if (const auto error = save_experiment(bench_.circuit(), path))
+        bench_.shell().show_message(*error);
+    else
+        bench_.history().mark_saved();
 }
 
 }  // namespace ampelora

@@ -18,6 +18,8 @@ public:
     virtual std::optional<std::string> choose_file_to_save() = 0;
     virtual void enable_editing_commands() = 0;
     virtual void show_component_box() = 0;
+    // The tables now hold another experiment (New, or Open before its pass).
+    virtual void experiment_replaced() {}
 };
 
 class Documents {
@@ -30,6 +32,8 @@ public:
     void SaveAs();  // A1Click
 
     bool experiment_present() const { return experiment_present_ != 0; }
+    // Changed since it was opened, begun or saved: the undo history knows.
+    bool modified() const { return bench_.history().modified(); }
 
 private:
     // False when a picture could not be read; its message has been shown.

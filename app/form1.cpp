@@ -16,6 +16,7 @@
 #include "canvas_view.h"
 #include "component_box.h"
 #include "maker.h"
+#include "notebook_window.h"
 #include "model/wiring.h"
 #include "qt_sound.h"
 #include "warning_window.h"
@@ -73,6 +74,7 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
     setStatusBar(status);
     build_menus();
     build_popup_menu();
+    build_edit_state();
     restore_view_settings();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { bench_->Timer1Timer(); });
@@ -101,6 +103,15 @@ void TForm1::create_windows() {
         warning_ = new TForm4(base_dir_, this);
         warning_->hide();
     }
+    if (!notebook_) {
+        notebook_ = new NotebookWindow(this, [this](bool shown) {
+            if (QAction* a = action("NotebookItem")) a->setChecked(shown);
+        });
+        notebook_->hide();
+        bench_->after_pass = [this] {
+            notebook_->observe(bench_->circuit(), bench_->simulation().resolve_pending == 0);
+        };
+    }
     timer1_.start();
 }
 
@@ -116,6 +127,7 @@ void TForm1::show_warning(const std::string& text) {
 
 void TForm1::canvas_changed() {
     if (canvas_) canvas_->show_canvas();
+    update_edit_state();
 }
 
 void TForm1::open_properties(int kind, int index) {
@@ -132,7 +144,11 @@ void TForm1::tool_reset() {
         bench_->circuit().current_tool = 0;
 }
 
-void TForm1::context_menu(Point at) { popup_->popup(canvas_->mapToGlobal(canvas_->widget_point(at))); }
+void TForm1::context_menu(Point at) {
+    menu_point_ = at;
+    update_edit_state();
+    popup_->popup(canvas_->mapToGlobal(canvas_->widget_point(at)));
+}
 
 void TForm1::choose_tool(int kind) { bench_->circuit().current_tool = kind; }
 

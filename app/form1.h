@@ -24,6 +24,7 @@ class QToolButton;
 namespace ampelora {
 
 class CanvasView;
+class NotebookWindow;
 class PropertiesDialogs;
 class TForm4;
 class TForm5;
@@ -71,6 +72,7 @@ public:
     std::optional<std::string> choose_file_to_save() override;
     void enable_editing_commands() override;
     void show_component_box() override;
+    void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
     Editor& editor() { return *editor_; }
@@ -79,6 +81,7 @@ public:
     QWidget* toolbar() const { return panel3_; }
     TForm8* component_box() const { return box_; }
     TForm4* warning_window() const { return warning_; }
+    NotebookWindow* notebook() const { return notebook_; }
     QMenu* popup_menu() const { return popup_; }
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
@@ -89,6 +92,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery / FormClose
+    void changeEvent(QEvent* event) override;      // the clipboard may have changed meanwhile
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +104,15 @@ private:
     void N32Click();
     void N33Click();
     void box_checked(bool shown);
+    void notebook_toggle();
+    // Undo, clipboard, grid and the status bar (form1_editing.cpp).
+    void build_edit_state();
+    void update_edit_state();
+    void read_clipboard();
+    void copy_to_clipboard(const ElementPayload& payload);
+    void paste(std::optional<Point> at);
+    std::optional<Point> mouse_on_canvas() const;
+    void SnapToGridClick();
     void restore_view_settings();
     void show_zoom();
 
@@ -119,12 +132,17 @@ private:
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;
+    NotebookWindow* notebook_ = nullptr;
     QTimer timer1_;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolButton*> buttons_;
     int swatch_color_;
     bool pictures_loaded_ = false;
     QColor last_dialog_color_ = Qt::black;
+    QLabel* file_label_ = nullptr;
+    QLabel* modified_label_ = nullptr;
+    std::optional<ElementPayload> clipboard_;  // what the system clipboard holds of ours
+    Point menu_point_;                         // where the context menu opened
 };
 
 }  // namespace ampelora

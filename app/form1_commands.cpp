@@ -15,6 +15,7 @@
 #include "form1.h"
 #include "maker.h"
 #include "editing/zoom.h"
+#include "notebook_window.h"
 #include "toolbar_table.h"
 
 namespace ampelora {
@@ -42,10 +43,22 @@ void TForm1::run(Command command) {
         case Command::Toolbar: N32Click(); break;
         case Command::ComponentBox: N33Click(); break;
         case Command::Calculator: start_calculator(); break;
-        case Command::WebPage: open_with_desktop(QString::fromUtf8(kMakerWebPage)); break;
-        case Command::Mail: open_with_desktop(QString::fromUtf8(kMakerMail)); break;
-        case Command::Help: open_with_desktop(QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
+        case Command::WebPage: open_web_page(this, QString::fromUtf8(kMakerWebPage)); break;
+        case Command::Mail: open_mail(this, QString::fromUtf8(kMakerMail)); break;
+        case Command::Help: open_help_page(this, QString::fromStdString(base_dir_ + "/帮助/index.htm")); break;
         case Command::About: A2Click(); break;
+        case Command::Notebook: notebook_toggle(); break;
+        case Command::Undo: editor_->undo(); break;
+        case Command::Redo: editor_->redo(); break;
+        case Command::Copy:
+            if (const auto payload = editor_->copy()) copy_to_clipboard(*payload);
+            break;
+        case Command::Cut:
+            if (const auto payload = editor_->cut()) copy_to_clipboard(*payload);
+            break;
+        case Command::Paste: paste(mouse_on_canvas()); break;
+        case Command::PasteHere: paste(menu_point_); break;
+        case Command::SnapToGrid: SnapToGridClick(); break;
         case Command::CurrentArrows: {
             ViewState& v = bench_->view();
             v.show_current_direction = v.show_current_direction == 0 ? 1 : 0;
@@ -60,6 +73,7 @@ void TForm1::run(Command command) {
         case Command::FullScreen: set_full_screen(!isFullScreen()); break;
         case Command::ShowParameters: show_parameters(action("ShowParameters")->isChecked()); break;
     }
+    update_edit_state();
 }
 
 void TForm1::N32Click() {
@@ -82,6 +96,21 @@ void TForm1::N33Click() {
     }
 }
 
+void TForm1::notebook_toggle() {
+    if (!notebook_) return;
+    if (notebook_->isVisible()) {
+        notebook_->close();
+    } else {
+        notebook_->show();
+        notebook_->raise();
+        notebook_->activateWindow();
+    }
+}
+
+void TForm1::experiment_replaced() {
+    if (notebook_) notebook_->experiment_replaced();
+}
+
 void TForm1::box_checked(bool shown) {
     if (QAction* n33 = action("N33")) n33->setChecked(shown);
 }
@@ -102,6 +131,7 @@ void TForm1::enable_editing_commands() {
         if (a->menu()) a->menu()->setEnabled(true);
     }
     tool_button("SpeedButton1")->setEnabled(true);
+    tool_button("NotebookButton")->setEnabled(true);
 }
 
 void TForm1::show_component_box() {

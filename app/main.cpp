@@ -5,6 +5,8 @@
 #include "startup.h"
 
 int main(int argc, char** argv) {
+    ampelora::ChineseSystemLocale locale;
     QApplication app(argc, argv);
+    locale.restore();
     return ampelora::run_laboratory(app);
 }

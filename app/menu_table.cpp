@@ -19,9 +19,12 @@ constexpr MenuRow kMainMenu[] = {
     {1, "q1",  "退出 (&Q)", "", true, false, false, C::Quit, 0},
 
     {0, "E1",  "编辑(&E)", "", false, false, false, C::None, 0},
-    {1, "N15", "复制", "Ctrl+C", false, false, false, C::None, 0},
-    {1, "N16", "剪切", "Ctrl+X", false, false, false, C::None, 0},
-    {1, "N17", "粘贴", "Ctrl+V", false, false, false, C::None, 0},
+    {1, "Undo1", "撤销", "Ctrl+Z", false, false, false, C::Undo, 0},
+    {1, "Redo1", "重做", "Ctrl+Y; Ctrl+Shift+Z", false, false, false, C::Redo, 0},
+    {1, "UndoLine", "-", "", true, false, false, C::None, 0},
+    {1, "N15", "复制", "Ctrl+C", false, false, false, C::Copy, 0},
+    {1, "N16", "剪切", "Ctrl+X", false, false, false, C::Cut, 0},
+    {1, "N17", "粘贴", "Ctrl+V", false, false, false, C::Paste, 0},
     {1, "N13", "-", "", true, false, false, C::None, 0},
     {1, "N24", "删除", "Del", true, false, false, C::Delete, 0},
     {1, "N18", "-", "", true, false, false, C::None, 0},
@@ -70,6 +73,9 @@ constexpr MenuRow kMainMenu[] = {
     {1, "ZoomFit",    "适合窗口", "", true, false, false, C::FitWindow, 0},
     {1, "FullScreen", "全屏", "F11", true, false, true, C::FullScreen, 0},
     {1, "ShowParameters", "显示参数", "", true, false, true, C::ShowParameters, 0},
+    {1, "ViewToolsLine", "-", "", true, false, false, C::None, 0},
+    {1, "NotebookItem", "数据记录", "Ctrl+D", true, false, true, C::Notebook, 0},
+    {1, "Grid1", "对齐网格", "", true, false, true, C::SnapToGrid, 0},
 
     {0, "N34", "帮助(&H) ", "", true, false, false, C::None, 0},
     {1, "A2",  "关于(&A)", "", true, false, false, C::About, 0},
@@ -83,8 +89,8 @@ constexpr MenuRow kMainMenu[] = {
 };
 
 constexpr MenuRow kPopupMenu[] = {
-    {1, "N4", "复制", "", false, false, false, C::None, 0},
-    {1, "N5", "粘贴", "", false, false, false, C::None, 0},
+    {1, "N4", "复制", "", false, false, false, C::Copy, 0},
+    {1, "N5", "粘贴", "", false, false, false, C::PasteHere, 0},
     {1, "N6", "删除", "", true, false, false, C::Delete, 0},
     {1, "N2", "-", "", true, false, false, C::None, 0},
     {1, "N1", "修复", "", true, false, false, C::Repair, 0},

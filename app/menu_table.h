@@ -10,7 +10,7 @@ struct MenuRow {
     int level;             // 0 a menu of the bar, 1 its item, 2 an item of a submenu
     const char* name;      // object name
     const char* caption;   // "-" is a separator
-    const char* shortcut;  // portable key text, "; " between several, "" for none
+    const char* shortcut;  // portable key text, "; " between alternatives, "" for none
     bool enabled;          // at start-up
     bool checked;          // a check mark at start-up (checkable items only)
     bool checkable;

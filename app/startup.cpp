@@ -5,11 +5,12 @@
 #include <QIcon>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+#include <clocale>
 
 #include "form1.h"
-#include "maker.h"
 
 namespace ampelora {
 
@@ -29,7 +30,57 @@ constexpr FontSubstitute kFontSubstitutes[] = {
     {"楷体_GB2312", {"AR PL UKai CN", "AR PL UKai TW", "Noto Serif CJK SC"}},
 };
 
+// The categories the file dialog's dates and numbers are read from.
+constexpr const char* kLocaleVariables[] = {"LC_TIME", "LC_NUMERIC", "LC_MESSAGES"};
+constexpr char kChineseLocale[] = "zh_CN.UTF-8";
+
+struct QtText {
+    const char* context;
+    const char* source;
+    const char* chinese;
+};
+
+// Texts of the file dialog that Qt's own Chinese translation leaves out.
+constexpr QtText kMissingQtTexts[] = {
+    {"QAbstractFileIconProvider", "Folder", "文件夹"},
+    {"QAbstractFileIconProvider", "Drive", "驱动器"},
+    {"QAbstractFileIconProvider", "File", "文件"},
+    {"QAbstractFileIconProvider", "%1 File", "%1 文件"},
+};
+
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        for (const QtText& t : kMissingQtTexts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(source, t.source) == 0) return QString::fromUtf8(t.chinese);
+        return {};
+    }
+};
+
 }  // namespace
+
+ChineseSystemLocale::ChineseSystemLocale() {
+    for (const char* name : kLocaleVariables) {
+        saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv(name, kChineseLocale);
+    }
+}
+
+ChineseSystemLocale::~ChineseSystemLocale() { restore(); }
+
+void ChineseSystemLocale::restore() {
+    if (saved_.empty()) return;
+    for (const Saved& v : saved_) {
+        if (v.was_set) qputenv(v.name, v.value);
+        else qunsetenv(v.name);
+    }
+    saved_.clear();
+    // Qt keeps what it read; the C library and the programs we start go back
+    // to the user's own settings.
+    std::setlocale(LC_ALL, "");
+}
 
 void map_font_families() {
     for (const FontSubstitute& s : kFontSubstitutes) {
@@ -40,12 +91,15 @@ void map_font_families() {
 }
 
 void prepare_application(QApplication& app) {
+    // No display name: the desktop would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("ampelora"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/toolbar/app.svg")));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* qt_texts = new QTranslator(&app);
     if (qt_texts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt_texts);
+    // Installed last, asked first; it answers only what the file leaves out.
+    QApplication::installTranslator(new MissingQtTexts(&app));
     map_font_families();
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(12);

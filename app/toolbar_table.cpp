@@ -25,6 +25,7 @@ constexpr ToolbarRow kToolbar[] = {
     {433, I::Button,    "SpeedButton14", "",           ":/toolbar/help.svg",       C::Help, true},
     {484, I::Separator, "Bevel3",        "",           "",                         C::None, true},
     {556, I::Toggle,    "SpeedButton3",  "显示电流方向", ":/toolbar/arrows.svg",   C::CurrentArrows, true},
+    {600, I::Button,    "NotebookButton", "数据记录",   ":/toolbar/notebook.svg",   C::Notebook, false},
 };
 // clang-format on
 

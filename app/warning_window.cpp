@@ -6,7 +6,7 @@
 
 #include "window_fonts.h"
 #include "window_picture.h"
-#include "window_place.h"
+#include "dialogs/window_place.h"
 
 namespace ampelora {
 
@@ -38,8 +38,12 @@ void TForm4::warn(const QString& text) {
 
 QString TForm4::text() const { return label1_->text(); }
 
+void TForm4::setVisible(bool visible) {
+    if (visible && !isVisible()) place_window(*this);
+    QDialog::setVisible(visible);
+}
+
 void TForm4::showEvent(QShowEvent* event) {
-    centre_on_screen(*this);
     image1_->setPixmap(window_picture(*this, base_dir_, "//warning.bmp"));
     QDialog::showEvent(event);
 }

@@ -10,6 +10,7 @@ namespace ampelora {
 class TForm4 : public QDialog {
 public:
     TForm4(std::string base_dir, QWidget* parent);
+    void setVisible(bool visible) override;    // centred at every opening
 
     // The pass's message in Label1, then the window is shown.
     void warn(const QString& text);

@@ -1,43 +1,53 @@
 // The whole simulation pass (steps 1 to 9 plus the state rules of the
-// redraw) on the benchmark shapes, built with the editor's placement and
-// wiring functions. Counters: unknowns, C++ heap allocations per pass.
+// redraw) on the benchmark shapes and the near-limit family, built with the
+// editor's placement and wiring functions. Counters: unknowns of the formed
+// system, heap calls per pass (operator new, and the C allocator's, GMP's
+// included), min/median/max of the passes, and the dense written
+// elimination of the same system with its ratio to the median pass.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
+#include <vector>
 
+#include "heap_counter.h"
 #include "solver/pass.h"
 #include "solver/response.h"
 #include "support/circuit_builder.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacements pair malloc with free; GCC, seeing free inside a
-// replaced operator delete, takes it for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/dense_elimination.h"
+#include "support/mixed_circuit.h"
+#include "support/random_systems.h"
 
 namespace ampelora {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The written elimination, dense as written, of the system the pass forms:
+// the yardstick of the ratio counter (median of five).
+double dense_microseconds(Circuit& c) {
+    auto formed = std::make_unique<EquationSystem>();
+    if (!form_circuit_system(c, *formed)) return 0;
+    auto work = std::make_unique<EquationSystem>();
+    std::vector<double> times;
+    for (int k = 0; k < 5; ++k) {
+        *work = *formed;
+        const auto start = Clock::now();
+        dense_solve(*work);
+        times.push_back(microseconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
 void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build) {
     auto c = std::make_unique<Circuit>();
-    const int unknowns = build(*c);
+    build(*c);
     Simulation sim;
     SilentSound sound;
     // Warm up as the timer settles a circuit: fuses, lamps and relays that
@@ -52,17 +62,36 @@ void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build
         state.SkipWithError("circuit refused as too complex");
         return;
     }
-    long allocations = 0;
+    const double dense = dense_microseconds(*c);
+    HeapCalls heap{};
+    std::vector<double> times;
+    times.reserve(1 << 16);
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const HeapCalls before = heap_calls();
+        const auto start = Clock::now();
         const PassOutcome& o = sim.doing(*c);
         apply_state_rules(*c, sim.resolve_pending, sound);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const auto stop = Clock::now();
+        const HeapCalls after = heap_calls();
+        heap.news += after.news - before.news;
+        heap.mallocs += after.mallocs - before.mallocs;
+        if (times.size() < times.capacity()) times.push_back(microseconds(stop - start));
         benchmark::DoNotOptimize(o);
     }
-    state.counters["unknowns"] = unknowns;
-    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                       static_cast<double>(state.iterations()));
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const auto per_pass = [&](long n) {
+        return benchmark::Counter(static_cast<double>(n) / static_cast<double>(state.iterations()));
+    };
+    // The unknowns of the system the pass formed, not the builder's count.
+    state.counters["unknowns"] = sim.equations().eq_rows;
+    state.counters["new/pass"] = per_pass(heap.news);
+    state.counters["malloc/pass"] = per_pass(heap.mallocs);
+    state.counters["min_us"] = times.front();
+    state.counters["median_us"] = median;
+    state.counters["max_us"] = times.back();
+    state.counters["dense_us"] = dense;
+    state.counters["dense/pass"] = dense / median;
 }
 
 void BM_Pass_SeriesLoop(benchmark::State& s) {
@@ -100,6 +129,19 @@ void BM_Pass_Random(benchmark::State& s) {
 }
 BENCHMARK(BM_Pass_Random)->Args({1, 100})->Args({2, 100})->Args({3, 497})->Args({4, 497})->Args({5, 497})
     ->Unit(benchmark::kMicrosecond);
+
+// The near-limit family: series-parallel networks of everyday apparatus.
+void BM_Pass_Mixed(benchmark::State& s) {
+    run_pass(s, [&](Circuit& c) {
+        return build_mixed_circuit(c, static_cast<std::uint32_t>(s.range(0)), static_cast<int>(s.range(1)));
+    });
+}
+void mixed_family(benchmark::internal::Benchmark* b) {
+    for (int unknowns : {420, 460, 497, 499})
+        for (int seed = 1; seed <= 6; ++seed) b->Args({seed, unknowns});
+    b->ArgNames({"seed", "unknowns"})->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_Pass_Mixed)->Apply(mixed_family);
 
 }  // namespace
 }  // namespace ampelora

@@ -33,7 +33,7 @@ BoxDialog::BoxDialog(DialogContext& ctx) : ParameterDialog(ctx, "TForm12", "å˜é
     value_label_ = add_label(QString(), kValueAt, song_font());
     value_label_->setObjectName(QStringLiteral("value"));
     add_buttons({76, 272}, {176, 272});
-    fill();
+    open_record();
 }
 
 void BoxDialog::fill() {

@@ -1,16 +1,15 @@
 #include "dialogs/dialog_kit.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 #include "dialogs/button_pictures.h"
+#include "dialogs/window_place.h"
 
 namespace ampelora {
 
@@ -69,7 +68,16 @@ void ParameterDialog::reject() { on_cancel(); }
 
 void ParameterDialog::reopen(DialogContext& ctx) {
     ctx_ = &ctx;
+    open_record();
+}
+
+void ParameterDialog::open_record() {
+    // Each opening starts in the first box with its text selected; a box
+    // the filling refuses takes the focus instead.
+    QWidget* first = first_entry();
+    if (first) first->setFocus(Qt::TabFocusReason);
     fill();
+    if (auto* edit = qobject_cast<QLineEdit*>(first); edit && focusWidget() == edit) edit->selectAll();
 }
 
 void ParameterDialog::clear_pictures() {
@@ -123,7 +131,9 @@ void ParameterDialog::add_buttons(Pos ok_at, Pos cancel_at) {
         palette.setColor(QPalette::ButtonText, navy());
         button->setPalette(palette);
         button->setIconSize(QSize(16, 16));
-        button->setAutoDefault(false);
+        // Enter is 确定 unless another button has the focus; Escape is reject().
+        button->setAutoDefault(true);
+        button->setDefault(b.picture == ButtonPicture::Ok);
         button->setGeometry(b.at.x, b.at.y, 75, 25);
         if (b.picture == ButtonPicture::Ok) connect(button, &QPushButton::clicked, this, [this] { on_ok(); });
         else connect(button, &QPushButton::clicked, this, [this] { on_cancel(); });
@@ -138,6 +148,8 @@ DialogServices& ParameterDialog::services() {
 
 void ParameterDialog::inform(const QString& text) { services().inform(this, text); }
 
+void ParameterDialog::report_error(const QString& text) { services().report_error(this, text); }
+
 void ParameterDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
@@ -145,17 +157,15 @@ void ParameterDialog::paintEvent(QPaintEvent* event) {
         if (!p.image.isNull()) painter.drawImage(p.at.x, p.at.y, p.image);
 }
 
-void ParameterDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (at_) {
-        move(at_->x, at_->y);
-        return;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect outer = frameGeometry();
-        move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
-    }
+QWidget* ParameterDialog::first_entry() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return nullptr;
+}
+
+void ParameterDialog::setVisible(bool visible) {
+    if (visible && !isVisible()) place_window(*this, at_ ? std::optional(QPoint(at_->x, at_->y)) : std::nullopt);
+    QDialog::setVisible(visible);
 }
 
 }  // namespace ampelora

@@ -44,8 +44,12 @@ public:
 
     // The close box and Escape count as Cancel.
     void reject() override;
+    // Placed before each showing: at its screen position or centred.
+    void setVisible(bool visible) override;
 
 protected:
+    // Focus in the first box, then fill(): every opening, the first included.
+    void open_record();
     virtual void on_ok() = 0;
     virtual void on_cancel() { QDialog::reject(); }
 
@@ -59,12 +63,15 @@ protected:
     void add_buttons(Pos ok_at, Pos cancel_at);
     // Shows the message in the information box; the dialog stays open.
     void inform(const QString& text);
+    // Shows the message in the error box; the dialog stays open.
+    void report_error(const QString& text);
     DialogServices& services();
+    // The control that takes the focus at each opening: the first box.
+    QWidget* first_entry() const;
 
     DialogContext* ctx_;
 
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct Picture {

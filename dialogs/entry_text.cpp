@@ -15,6 +15,14 @@ std::size_t skip_digits(std::string_view s, std::size_t i) {
     return i;
 }
 
+std::string_view without_spaces(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.substr(b, e - b);
+}
+
 // Whether a well-formed unsigned decimal lies below 1 in magnitude, judged
 // from its digits and exponent alone: an out-of-range value that is tiny
 // reads as zero, one that is huge is not a number.
@@ -55,11 +63,7 @@ bool below_one(std::string_view s) {
 }  // namespace
 
 std::optional<double> read_real_entry(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
-    std::string_view s = text.substr(b, e - b);
+    const std::string_view s = without_spaces(text);
 
     bool negative = false;
     std::size_t i = 0;
@@ -68,9 +72,15 @@ std::optional<double> read_real_entry(std::string_view text) {
         ++i;
     }
     const std::size_t mantissa = i;
+    // Digits before the point, after it, or both: "5", "5.", ".5", "0.5".
     std::size_t j = skip_digits(s, i);
-    if (j == i) return std::nullopt;
-    if (j < s.size() && s[j] == '.') j = skip_digits(s, j + 1);
+    std::size_t digits = j - i;
+    if (j < s.size() && s[j] == '.') {
+        const std::size_t fraction = j + 1;
+        j = skip_digits(s, fraction);
+        digits += j - fraction;
+    }
+    if (digits == 0) return std::nullopt;
     if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
         std::size_t k = j + 1;
         if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
@@ -93,7 +103,8 @@ std::optional<double> read_real_entry(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::optional<int> read_whole_entry(std::string_view text) {
+std::optional<int> read_whole_entry(std::string_view entry) {
+    const std::string_view text = without_spaces(entry);
     const std::size_t first_digit = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (first_digit == text.size()) return std::nullopt;
     for (std::size_t i = first_digit; i < text.size(); ++i)

@@ -126,7 +126,7 @@ LampDialog::LampDialog(DialogContext& ctx)
     connect(picker_, &LampPicker::picked, this, &LampDialog::show_level);
     connect(brightness_, &QToolButton::clicked, picker_, [this] { picker_->exec(); });
     add_buttons({12, 236}, {108, 236});
-    fill();
+    open_record();
 }
 
 void LampDialog::fill() {

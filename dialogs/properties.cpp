@@ -17,6 +17,10 @@ void DialogServices::inform(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QString::fromUtf8(kDialogMessageTitle), text);
 }
 
+void DialogServices::report_error(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QString::fromUtf8(kDialogMessageTitle), text);
+}
+
 std::optional<int> DialogServices::choose_color(QWidget* parent, int initial) {
     const QColor chosen = QColorDialog::getColor(bgr_color(initial), parent);
     if (!chosen.isValid()) return std::nullopt;

@@ -27,6 +27,8 @@ public:
     virtual ~DialogServices() = default;
     // Information box with one OK button, titled with the application title.
     virtual void inform(QWidget* parent, const QString& text);
+    // Error box with one OK button, for an entry the program cannot convert.
+    virtual void report_error(QWidget* parent, const QString& text);
     // Colour chooser; nullopt when the user cancels. Colours are 0x00BBGGRR.
     virtual std::optional<int> choose_color(QWidget* parent, int initial);
 };

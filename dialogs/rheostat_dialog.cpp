@@ -35,7 +35,7 @@ RheostatDialog::RheostatDialog(DialogContext& ctx)
     slider_->setGeometry(0, 124, 205, 29);
     connect(slider_, &QSlider::valueChanged, this, &RheostatDialog::slider_moved);
     add_buttons({20, 172}, {120, 172});
-    fill();
+    open_record();
 }
 
 void RheostatDialog::fill() {
@@ -58,7 +58,7 @@ bool RheostatDialog::apply() {
     const QString text = total_->text();
     const auto total = read_real_entry(text.toStdString());
     if (!total) {
-        inform(QStringLiteral("'%1' 不是有效的浮点数值").arg(text));
+        report_error(QStringLiteral("'%1' 不是有效的浮点数值").arg(text));
         return false;
     }
     apply_rheostat(ctx_->circuit.hdbzq[ctx_->current_index], *total, slider_->value());

@@ -27,7 +27,7 @@ int color_of(double param3) {
 SimpleDialog::SimpleDialog(const SimpleDialogDescriptor& d, DialogContext& ctx)
     : ParameterDialog(ctx, d.window_class, d.caption, d.client, d.at, FrameStyle{.resizable = d.resizable}), d_(d) {
     build();
-    fill();
+    open_record();
 }
 
 void SimpleDialog::build() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 #include "dialogs/computed_rules.h"
@@ -17,6 +18,12 @@ namespace {
 
 constexpr int kClientWidth = 251;
 constexpr Pos kResultAt{176, 156};
+// A result too long for the room after "=" takes the row under the formula,
+// ending at the dialog's right edge, at a size that stays readable.
+constexpr int kLongResultY = 181;
+constexpr int kLongResultLeft = 8;
+constexpr int kEdgeMargin = 4;
+constexpr int kSmallestResultPixels = 12;
 
 }  // namespace
 
@@ -65,7 +72,7 @@ WireDialog::WireDialog(DialogContext& ctx)
     calculate_button->setGeometry(8, 148, 75, 25);
     connect(calculate_button, &QPushButton::clicked, this, [this] { calculate(nullptr); });
     add_buttons({28, 200}, {148, 200});
-    fill();
+    open_record();
 }
 
 void WireDialog::fill() {
@@ -86,15 +93,23 @@ bool WireDialog::calculate(WireEntries* entries) {
         boxes_[refusal->box]->setFocus();
         return false;
     }
-    const QString text = QString::fromStdString(ohm_text(read.resistance()));
+    show_result(QString::fromStdString(ohm_text(read.resistance())));
+    if (entries) *entries = read;
+    return true;
+}
+
+void WireDialog::show_result(const QString& text) {
     QFont f = song_font();
-    f.setPixelSize(fitting_pixels(text, f, kClientWidth - kResultAt.x - 1));
+    Pos at = kResultAt;
+    if (QFontMetrics(f).horizontalAdvance(text) > kClientWidth - kResultAt.x - 1) {
+        f.setPixelSize(std::max(kSmallestResultPixels,
+                                fitting_pixels(text, f, kClientWidth - kLongResultLeft - kEdgeMargin)));
+        at = {kClientWidth - kEdgeMargin - QFontMetrics(f).horizontalAdvance(text), kLongResultY};
+    }
     result_->setFont(f);
     result_->setText(text);
     const QFontMetrics metrics(f);
-    result_->setGeometry(kResultAt.x, kResultAt.y, metrics.horizontalAdvance(text), metrics.height());
-    if (entries) *entries = read;
-    return true;
+    result_->setGeometry(at.x, at.y, metrics.horizontalAdvance(text), metrics.height());
 }
 
 void WireDialog::on_ok() {

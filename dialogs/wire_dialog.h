@@ -22,6 +22,8 @@ protected:
 private:
     // Checks the boxes and shows R; false after a refusal's message.
     bool calculate(WireEntries* entries);
+    // The value and its unit, whole, at a readable size.
+    void show_result(const QString& text);
 
     QLineEdit* boxes_[3] = {};
     QLabel* result_ = nullptr;

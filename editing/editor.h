@@ -2,6 +2,9 @@
 // Editing on the canvas: presses, moves, releases and double-clicks in
 // canvas pixels, and the commands on the selection. The window only
 // translates its mouse events into these calls.
+#include <optional>
+
+#include "editing/clipboard_payload.h"
 #include "editing/workbench.h"
 #include "model/records.h"
 
@@ -36,6 +39,26 @@ public:
     // New and Open empty the tables: an open wire and any drag end with them.
     void forget();
 
+    // Undo first drops an open wire or a drag half done, if there is one;
+    // otherwise undo and redo bring back the tables of the step before or
+    // after exactly, select nothing and run a pass.
+    void undo();
+    void redo();
+    bool can_undo() const;
+    bool can_redo() const;
+
+    // Copy takes the selected element, never a wire; none without one.
+    std::optional<ElementPayload> copy() const;
+    // Copy, then the element goes with its wires as Delete takes it.
+    std::optional<ElementPayload> cut();
+    // A copy at `at`, or offset from the original when there is no point;
+    // the copy is selected. A full table refuses it as placement does.
+    void paste(const ElementPayload& payload, std::optional<Point> at);
+
+    // Placement, drops and new bend points on the grid.
+    void set_snap_to_grid(bool on) { snap_to_grid_ = on; }
+    bool snap_to_grid() const { return snap_to_grid_; }
+
     bool wire_in_progress() const { return wire_in_progress_ != 0; }
     // The wire being drawn, kept out of the table until it is completed.
     const DianxianRecord& open_wire() const { return open_wire_; }
@@ -61,6 +84,9 @@ private:
     void right_release(int x, int y);
     void drag_outline(Point mouse);
     void remove_wires_on(const int* ids, int count);
+    // One undo step, when the experiment changed since the last one.
+    void step();
+    Point snapped(Point p) const;
     void redraw_marks();
 
     Workbench& bench_;
@@ -73,6 +99,8 @@ private:
     int left_down_ = 0;
     int wire_in_progress_ = 0;
     int spdt_zone_ = 0;
+    int last_press_grabbed_ = 0;  // the last left press grabbed an element
+    bool snap_to_grid_ = false;
     Point wire_start_;
     Point wire_anchor_;
     bool outline_shown_ = false;  // a drag outline follows the mouse

@@ -42,6 +42,7 @@ void Editor::delete_selection() {
         c_.compact_wires();
         view_.wire_selected = 0;
         bench_.doing();
+        step();
         return;
     }
     const int kind = view_.selected_kind;
@@ -99,6 +100,7 @@ void Editor::delete_selection() {
     }
     view_.selected_kind = 0;
     bench_.doing();
+    step();
 }
 
 void Editor::repair() {
@@ -107,12 +109,14 @@ void Editor::repair() {
     if ((kind != kLamp && kind != kFuse) || i < 0 || i >= kTwoObjCapacity) return;
     c_.two_obj[i].open = 0;
     bench_.doing();
+    step();
 }
 
 void Editor::properties() {
     if (!has_dialog(view_.selected_kind)) return;
     bench_.shell().open_properties(view_.selected_kind, view_.current_index);
     bench_.doing();
+    step();  // OK, or the live changes of the rheostat and resistance-box dialogs
 }
 
 void Editor::double_click() {
@@ -122,15 +126,22 @@ void Editor::double_click() {
         TwoObjRecord& s = c_.two_obj[i];
         s.open = s.open == 1 ? 0 : 1;
         bench_.simulation().resolve_pending = 1;
+        step();
     } else if (view_.selected_kind == kSpdtSwitch && i >= 0 && i < kDdszkgCapacity) {
         c_.ddszkg[i].position = spdt_zone_;
         bench_.simulation().resolve_pending = 1;
+        step();
+    } else if (last_press_grabbed_ == 1 && wire_in_progress_ == 0) {
+        // Only on the element the first click grabbed, as Properties.
+        properties();
     }
 }
 
 void Editor::recolor_selected_wire(int color) {
-    if (view_.wire_selected == 1 && view_.selected_wire >= 0 && view_.selected_wire < kDianxianCapacity)
+    if (view_.wire_selected == 1 && view_.selected_wire >= 0 && view_.selected_wire < kDianxianCapacity) {
         c_.dianxian[view_.selected_wire].color = color;
+        step();
+    }
 }
 
 }  // namespace ampelora

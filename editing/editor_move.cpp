@@ -37,8 +37,9 @@ void Editor::drag_outline(Point mouse) {
     if (!box) return;
     QImage& canvas = bench_.canvas();
     const auto outline = [&](Point at) {
-        const int cx = at.x - grab_offset_.x, cy = at.y - grab_offset_.y;
-        xor_rectangle(canvas, bench_.device_map(), cx - box->half.dx, cy - box->half.dy, cx + box->half.dx, cy + box->half.dy, kAqua);
+        const auto [cx, cy] = snapped({at.x - grab_offset_.x, at.y - grab_offset_.y});
+        xor_rectangle(canvas, bench_.device_map(), cx - box->half.dx, cy - box->half.dy, cx + box->half.dx,
+                      cy + box->half.dy, kAqua);
     };
     outline(last_mouse_);
     outline(mouse);
@@ -48,12 +49,15 @@ void Editor::drag_outline(Point mouse) {
 }
 
 void Editor::release(MouseButton button, int x, int y) {
+    const bool slid = slider_drag_ == 1;
     slider_drag_ = 0;
+    if (slid) step();
     if (button == MouseButton::Right) {
         right_release(x, y);
         return;
     }
-    if (view_.selected_kind != 0 && left_down_ == 1 && drag_active_ == 1) {
+    const bool dropped = view_.selected_kind != 0 && left_down_ == 1 && drag_active_ == 1;
+    if (dropped) {
         drag_active_ = 0;
         const QSize canvas = bench_.canvas_size();
         if (x <= 0) x = 10;
@@ -63,13 +67,15 @@ void Editor::release(MouseButton button, int x, int y) {
         if (view_.selected_kind != -1) {
             const CentreRef centre = element_centre(c_, view_.selected_kind, view_.current_index);
             if (centre.x) {
-                *centre.x = x - grab_offset_.x;
-                *centre.y = y - grab_offset_.y;
+                const Point at = snapped({x - grab_offset_.x, y - grab_offset_.y});
+                *centre.x = at.x;
+                *centre.y = at.y;
             }
         }
     }
     left_down_ = 0;
     if (wire_in_progress_ != 1) bench_.Draw_obj();
+    if (dropped) step();
 }
 
 }  // namespace ampelora

@@ -27,7 +27,7 @@ void Editor::redraw_marks() {
     }
     if (left_down_ == 1 && drag_active_ == 1 && outline_shown_ && view_.selected_kind > 0) {
         if (const auto box = element_box(c_, view_.selected_kind, view_.current_index)) {
-            const int cx = last_mouse_.x - grab_offset_.x, cy = last_mouse_.y - grab_offset_.y;
+            const auto [cx, cy] = snapped({last_mouse_.x - grab_offset_.x, last_mouse_.y - grab_offset_.y});
             xor_rectangle(canvas, map, cx - box->half.dx, cy - box->half.dy, cx + box->half.dx, cy + box->half.dy,
                           kAqua);
         }
@@ -48,6 +48,7 @@ void Editor::press(MouseButton button, int x, int y) {
         return;
     }
     left_down_ = 1;
+    last_press_grabbed_ = 0;
     if (const auto rheostat = slider_at(c_, x, y)) {
         slider_drag_ = 1;
         slider_rheostat_ = *rheostat;
@@ -55,16 +56,21 @@ void Editor::press(MouseButton button, int x, int y) {
     }
     switch (do_creat_dianxian(x, y)) {
         case 1: return;
-        case 2: bench_.simulation().resolve_pending = 1; return;
+        case 2:
+            bench_.simulation().resolve_pending = 1;
+            step();
+            return;
         default: break;
     }
-    if (find_obj_to_move(x, y) != 0) {
+    if (const int grabbed = find_obj_to_move(x, y); grabbed != 0) {
+        last_press_grabbed_ = grabbed > 0 ? 1 : 0;
         bench_.Draw_obj();
         return;
     }
     const int tool = c_.current_tool;
     if (tool != 0 && find_kind(tool)) {
-        const PlacementResult placed = place_element(c_, tool, x, y);
+        const Point at = snapped({x, y});
+        const PlacementResult placed = place_element(c_, tool, at.x, at.y);
         if (!placed.placed) {
             bench_.shell().show_message(placed.message);
             return;
@@ -72,6 +78,9 @@ void Editor::press(MouseButton button, int x, int y) {
         view_.current_index = placed.index;
         bench_.shell().tool_reset();
         c_.current_tool = 0;
+        bench_.Draw_obj();
+        step();
+        return;
     }
     bench_.Draw_obj();
 }

@@ -33,10 +33,11 @@ int Editor::do_creat_dianxian(int x, int y) {
         cancel_wire();
         return 0;
     }
-    open_wire_.points[open_wire_.point_count++] = {x, y};
-    mark_point({x, y});
-    wire_anchor_ = {x, y};
-    last_mouse_ = {x, y};
+    const Point bend = snapped({x, y});
+    open_wire_.points[open_wire_.point_count++] = bend;
+    mark_point(bend);
+    wire_anchor_ = bend;
+    last_mouse_ = bend;
     return 1;
 }
 

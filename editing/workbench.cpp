@@ -9,7 +9,9 @@ Workbench::Workbench(EditorShell& shell, SoundOutput& sound, std::string base_di
       base_dir_(std::move(base_dir)),
       circuit_(std::make_unique<Circuit>()),
       lamps_(LampPictures::from_resources()),
-      renderer_(std::make_unique<CircuitRenderer>(pictures_, lamps_)) {}
+      renderer_(std::make_unique<CircuitRenderer>(pictures_, lamps_)) {
+    history_.start(*circuit_);
+}
 
 Workbench::~Workbench() = default;
 
@@ -56,11 +58,13 @@ void Workbench::report(const PassOutcome& outcome) {
 void Workbench::doing() {
     report(simulation_.doing(*circuit_));
     Draw_obj();
+    if (after_pass) after_pass();
 }
 
 void Workbench::drag_pass() {
     report(simulation_.drag_pass(*circuit_));
     Draw_obj();
+    if (after_pass) after_pass();
 }
 
 void Workbench::Timer1Timer() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editing/shell.h"
+#include "editing/undo_history.h"
 #include "model/tables.h"
 #include "render/circuit_renderer.h"
 #include "render/lamp_pictures.h"
@@ -37,6 +38,8 @@ public:
     SoundOutput& sound() { return sound_; }
     const PictureSet& pictures() const { return pictures_; }
     const std::string& base_dir() const { return base_dir_; }
+    // The steps of the experiment on show; New and Open start it again.
+    UndoHistory& history() { return history_; }
 
     // The bitmap is made once, at the size asked first (or the design size
     // when a redraw comes first), and keeps that size in canvas pixels.
@@ -66,6 +69,9 @@ public:
     // The 100 ms tick: a pending pass, then the bell or silence.
     void Timer1Timer();
 
+    // Called after every pass and its redraw (the notebook reads the meters).
+    std::function<void()> after_pass;
+
 private:
     void report(const PassOutcome& outcome);
 
@@ -73,6 +79,7 @@ private:
     SoundOutput& sound_;
     std::string base_dir_;
     std::unique_ptr<Circuit> circuit_;
+    UndoHistory history_;
     Simulation simulation_;
     ViewState view_;
     PictureSet pictures_;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "solver/zeroed_allocator.h"
+
 namespace ampelora {
 
 struct UnknownMapEntry {
@@ -19,7 +21,8 @@ struct EquationSystem {
     static constexpr int kMaxStructureEntries = 65536;
 
     // Row-major, entry (r, c) at r * kDim + c.
-    std::vector<double> eq_matrix = std::vector<double>(static_cast<std::size_t>(kDim) * kDim, 0.0);
+    // Zero pages until used: a small circuit touches only its rows.
+    ZeroedVector<double> eq_matrix = ZeroedVector<double>(static_cast<std::size_t>(kDim) * kDim);
     std::array<double, kDim> eq_rhs{};
     std::array<double, kDim> eq_solution{};
     int eq_rows = 0;
@@ -30,7 +33,7 @@ struct EquationSystem {
     // Structure of the formed system: for row r (1..eq_rows) the columns
     // nz_cols[nz_row_start[r] .. nz_row_start[r + 1]) hold every nonzero
     // coefficient of that row (possibly also some zeros and repeats).
-    std::vector<int> nz_cols = std::vector<int>(kMaxStructureEntries);
+    ZeroedVector<int> nz_cols = ZeroedVector<int>(kMaxStructureEntries);
     std::array<int, kDim + 1> nz_row_start{};
 
     double& a(int r, int c) { return eq_matrix[static_cast<std::size_t>(r) * kDim + c]; }

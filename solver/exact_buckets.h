@@ -45,7 +45,8 @@ protected:
     void open_book(const Rows& rows, int n) {
         row_active_.assign(static_cast<std::size_t>(n), 1);
         col_active_.assign(static_cast<std::size_t>(n), 1);
-        col_rows_.resize(static_cast<std::size_t>(n));
+        // Lists are never dropped, so that each keeps its room for the next pass.
+        if (col_rows_.size() < static_cast<std::size_t>(n)) col_rows_.resize(static_cast<std::size_t>(n));
         for (auto& list : col_rows_) list.clear();
         row_bucket_.reset(n, n + 1);
         col_bucket_.reset(n, n + 1);

@@ -27,7 +27,8 @@ template <int L>
 bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale) {
     const int n = n_;
     const int full = sys.eq_rows;
-    rows_.resize(static_cast<std::size_t>(n));
+    // Rows are never dropped: each keeps its room for the next, larger solve.
+    if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
     row_max_.assign(static_cast<std::size_t>(n), 0);
     stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
     stamp_now_ = 0;

@@ -37,6 +37,8 @@ public:
     // After a solve that got through its elimination: whether some unknown's
     // enclosure holds zero. More precision cannot settle an exact zero.
     bool some_enclosure_holds_zero() const { return holds_zero_; }
+    // Whether the last solve got through its elimination and back substitution.
+    bool got_through() const { return have_x_; }
 
 private:
     struct Entry {

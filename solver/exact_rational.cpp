@@ -36,17 +36,16 @@ int RationalSolver::new_slot() {
     return s;
 }
 
+// Every slot is free again, in one fixed order: the same system then puts
+// every number in the same slot on every pass, which after the first pass
+// has room enough, so a pass asks the heap for nothing.
 void RationalSolver::release_rows() {
     for (Row& row : rows_) {
-        for (const Entry& e : row.entries) free_slots_.push_back(e.slot);
         row.entries.clear();
-        if (row.rhs >= 0) free_slots_.push_back(row.rhs);
         row.rhs = -1;
     }
-    for (int s : solved_num_)
-        if (s >= 0) free_slots_.push_back(s);
-    for (int s : solved_den_)
-        if (s >= 0) free_slots_.push_back(s);
+    free_slots_.clear();
+    for (std::size_t i = values_.size(); i-- > 0;) free_slots_.push_back(static_cast<int>(i));
     solved_num_.assign(static_cast<std::size_t>(n_), -1);
     solved_den_.assign(static_cast<std::size_t>(n_), -1);
 }
@@ -107,7 +106,7 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
     stamp_.assign(static_cast<std::size_t>(n) + 1, 0);
 
     release_rows();
-    rows_.resize(static_cast<std::size_t>(n));
+    if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         for (int k = raw_start_[r]; k < raw_start_[r + 1]; ++k) {

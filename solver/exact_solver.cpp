@@ -38,6 +38,12 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         case Outcome2::kUndecided:
             break;
     }
+    // An elimination that found no pivot it could trust, or enclosures that
+    // hold zero, mean unknowns far below the others (behind open contacts,
+    // near the reference node): the scaled and wider attempts rarely settle
+    // them, the rational elimination always does.
+    if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero())
+        return rational_.solve(sys, reduction_, solution);
     switch (rational_.solve_within(sys, reduction_, solution, kRationalBudget)) {
         case RationalSolver::Outcome::kSolved:
             return true;

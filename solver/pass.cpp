@@ -15,7 +15,6 @@ Simulation::Simulation()
       isolated_(std::make_unique<IsolatedParts>()),
       equations_(std::make_unique<NetworkEquations>()),
       exact_(std::make_unique<ExactSolver>()),
-      eliminator_(std::make_unique<Eliminator>()),
       exact_solution_(std::make_unique<std::array<double, EquationSystem::kDim>>()) {
     outcome_.warnings.reserve(kTwoObjCapacity);
 }
@@ -47,6 +46,9 @@ const PassOutcome& Simulation::run(Circuit& c, bool classify) {
             out.exact = true;
             for (int k = 1; k <= eq.eq_rows; ++k) eq.eq_solution[k] = (*exact_solution_)[k];
         } else {
+            // Only a singular system needs the written elimination; its
+            // workspace is made the first time one comes.
+            if (!eliminator_) eliminator_ = std::make_unique<Eliminator>();
             eliminator_->solve(eq);
             if (classify) eliminator_->classify(eq);
         }

@@ -119,13 +119,18 @@ std::string digital_reading(const TwoObjRecord& m) {
     return general_form(x, 4);
 }
 
-double voltmeter_angle(const MeterRecord& m) { return needle_angle((m.v_inner - m.v_neg) / m.r1 * 1e20); }
+double voltmeter_deflection(const MeterRecord& m) { return (m.v_inner - m.v_neg) / m.r1 * 1e20; }
 
-double ammeter_angle(const MeterRecord& m) { return needle_angle((m.v_end - m.v_neg) * 1e8); }
+double ammeter_deflection(const MeterRecord& m) { return (m.v_end - m.v_neg) * 1e8; }
+
+double galvanometer_deflection(const TwoObjRecord& g) { return -g.current * g.param2; }
+
+double voltmeter_angle(const MeterRecord& m) { return needle_angle(voltmeter_deflection(m)); }
+
+double ammeter_angle(const MeterRecord& m) { return needle_angle(ammeter_deflection(m)); }
 
 double galvanometer_angle(const TwoObjRecord& g) {
-    const double d = -g.current * g.param2;
-    return clamp_needle(kZeroAngle - d / 6 * kSpan - kGalvanometerOffset);
+    return clamp_needle(kZeroAngle - galvanometer_deflection(g) / 6 * kSpan - kGalvanometerOffset);
 }
 
 namespace {

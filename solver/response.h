@@ -47,6 +47,12 @@ bool bell_ringing(const TwoObjRecord& bell);
 // Digital read-out text of kinds 4, 5 and 53.
 std::string digital_reading(const TwoObjRecord& meter);
 
+// Deflections in scale units, 3 being full scale (the galvanometer's
+// centre-zero dial runs from -3 to 3); unlimited and signed.
+double voltmeter_deflection(const MeterRecord& m);
+double ammeter_deflection(const MeterRecord& m);
+double galvanometer_deflection(const TwoObjRecord& g);
+
 // Needle angles in degrees, anticlockwise from the x axis, within 30..150.
 double voltmeter_angle(const MeterRecord& m);
 double ammeter_angle(const MeterRecord& m);

@@ -9,8 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-liberation fonts-arphic-ukai
   xdg-utils
-  qt6-charts-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  qt6-charts-dev libqt6opengl6-dev
+  xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils appstream shared-mime-info lintian dpkg-dev fakeroot file
 )
 missing=()

@@ -212,7 +212,10 @@ void draw_storage_battery_pack(QPainter& p, const Frame& f, int) {
     vent_cap(p, QPointF(31, 21), 3.0);
     vent_cap(p, QPointF(46, 19), 3.0);
     vent_cap(p, QPointF(63, 22), 3.0);
-    label_plate(p, QRectF(12, 52, 44, 26), QStringLiteral("6V"), QStringLiteral("蓄电池组"));
+    // The name only: the cell count, and so the voltage, is the record's.
+    const QRectF plate(12, 52, 44, 26);
+    label_plate(p, plate, QString(), QString());
+    text_at(p, plate.center(), QStringLiteral("蓄电池组"), font(FontFace::Cjk, 9.5, true), QColor(150, 20, 20));
     standing_post(p, t1, t1.y() + 6, Knob::Black);
     standing_post(p, t2, t2.y() + 6, Knob::Red);
     minus_mark(p, QPointF(t1.x() - 8, t1.y() + 5), 4, kPaperWhite);
@@ -304,7 +307,8 @@ void draw_power_supply(QPainter& p, const Frame& f, int) {
     p.setPen(QPen(QColor(150, 160, 170), 1));
     p.drawRoundedRect(QRectF(40, 17, 34, 11), 1.5, 1.5);
     p.restore();
-    text_at(p, QPointF(57, 22.8), QStringLiteral("0-24V"), font(FontFace::Latin, 7.5, true), QColor(110, 240, 130));
+    // No voltage on the display: the supply gives whatever its record says.
+    text_at(p, QPointF(57, 22.8), QStringLiteral("DC"), font(FontFace::Latin, 7.5, true), QColor(110, 240, 130));
     rounded_box(p, QRectF(42, 31, 9, 6), QColor(30, 30, 30), 1.2);
     p.save();
     QRadialGradient lamp(QPointF(66, 34), 3.5);

@@ -13,7 +13,10 @@
 #include "model/kinds.h"
 #include "model/placement.h"
 #include "model/terminals.h"
+#include "heap_counter.h"
 #include "render/circuit_renderer.h"
+#include "solver/pass.h"
+#include "support/mixed_circuit.h"
 
 namespace ampelora {
 namespace {
@@ -148,6 +151,47 @@ BENCHMARK(BM_FullRedrawOfTheLargestCircuit)
     ->Args({1, 1, 0, 8})
     ->Args({1, 0, 0, 8})
     ->Args({0, 0, 0, 8})
+    ->Unit(benchmark::kMillisecond);
+
+// The frame a slider drag costs on a near-limit circuit of the mixed
+// family: the drag pass with the slider one step further, then the full
+// redraw, which applies the state rules.
+void BM_DragFrameOfMixedCircuit(benchmark::State& state) {
+    static Fixture fixture;
+    auto c = std::make_unique<Circuit>();
+    build_mixed_circuit(*c, static_cast<std::uint32_t>(state.range(0)), static_cast<int>(state.range(1)));
+    CircuitRenderer renderer(fixture.pictures, fixture.lamps);
+    const ViewState view;
+    SilentSound sound;
+    Simulation sim;
+    QImage canvas(1200, 800, QImage::Format_RGB32);
+    const auto frame = [&] { renderer.Draw_obj(canvas, Scene{*c, view, sim.resolve_pending, sound}); };
+    sim.doing(*c);
+    frame();
+    for (int k = 0; k < 100 && sim.resolve_pending; ++k) {
+        sim.doing(*c);
+        frame();
+    }
+    const bool has_rheostat = first_free(c->hdbzq) > 0;
+    long step = 0;
+    const HeapCalls before = heap_calls();
+    for (auto _ : state) {
+        if (has_rheostat) c->hdbzq[0].slider = 0.1 + 0.8 * static_cast<double>(step++ % 64) / 64;
+        sim.drag_pass(*c);
+        frame();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    const HeapCalls after = heap_calls();
+    const auto per_frame = [&](long n) {
+        return benchmark::Counter(static_cast<double>(n) / static_cast<double>(state.iterations()));
+    };
+    state.counters["unknowns"] = sim.equations().eq_rows;
+    state.counters["new/frame"] = per_frame(after.news - before.news);
+    state.counters["malloc/frame"] = per_frame(after.mallocs - before.mallocs);
+}
+BENCHMARK(BM_DragFrameOfMixedCircuit)
+    ->ArgNames({"seed", "unknowns"})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {420, 460, 497, 499}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

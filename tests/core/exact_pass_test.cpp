@@ -8,8 +8,10 @@
 
 #include "model/kinds.h"
 #include "solver/pass.h"
+#include "solver/response.h"
 #include "support/circuit_builder.h"
 #include "support/exact_systems.h"
+#include "support/mixed_circuit.h"
 
 namespace ampelora {
 namespace {
@@ -50,6 +52,24 @@ TEST(ExactPass, BenchmarkShapesAtHundredUnknowns) {
         auto c = std::make_unique<Circuit>();
         build_benchmark_shape(*c, shape, false);
         expect_exact_pass(*c, benchmark_shape_name(shape));
+    }
+}
+
+// The near-limit family at sizes the dense rational reference can follow,
+// settled first as the timer would, so that blown fuses count too.
+TEST(ExactPass, MixedCircuitsSolveToTheRoundedExactSolution) {
+    for (int unknowns : {60, 100, 180, 300, 499}) {
+        for (std::uint32_t seed = 1; seed <= (unknowns > 400 ? 1u : unknowns > 200 ? 2u : 6u); ++seed) {
+            auto c = std::make_unique<Circuit>();
+            build_mixed_circuit(*c, seed, unknowns);
+            Simulation settling;
+            SilentSound sound;
+            for (int pass = 0; pass < 10 && (pass == 0 || settling.resolve_pending); ++pass) {
+                settling.doing(*c);
+                apply_state_rules(*c, settling.resolve_pending, sound);
+            }
+            expect_exact_pass(*c, "mixed " + std::to_string(unknowns) + " seed " + std::to_string(seed));
+        }
     }
 }
 

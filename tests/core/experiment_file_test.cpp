@@ -469,9 +469,11 @@ TEST(ExperimentFile, SaveRespectsPermissions) {
     EXPECT_EQ(save_experiment(*c, old_path), kSaveFailedMessage);
     fs::permissions(old_path, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(save_experiment(*c, old_path), kSaveFailedMessage);
     EXPECT_EQ(save_experiment(*c, (dir / "new.ele").string()), kSaveFailedMessage);
     EXPECT_EQ(file_text(old_path), "old contents");
+    // The folder forbids a replace, but the file itself takes the bytes.
+    EXPECT_EQ(save_experiment(*c, old_path), std::nullopt);
+    EXPECT_EQ(file_text(old_path), experiment_bytes(*c));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,42 @@ TEST(ReportTool, TableSaveAndExitStatus) {
     std::stringstream bytes2;
     bytes2 << second.rdbuf();
     EXPECT_EQ(bytes.str(), bytes2.str());
+}
+
+TEST(ReportTool, BenchPassPrintsOneLine) {
+    const ToolRun r = run("--bench-pass 5 " + example("分压电路.ele"));
+    EXPECT_EQ(r.status, 0);
+    double median = -1, least = -1;
+    int passes = 0, unknowns = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(), "pass: median %lf us, min %lf us over %d passes, %d unknowns", &median,
+                          &least, &passes, &unknowns),
+              4)
+        << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    EXPECT_GE(median, least);
+    EXPECT_GT(least, 0);
+    EXPECT_EQ(passes, 5);
+    // Three per branch and one per wire.
+    const auto j = json_of("分压电路.ele");
+    const std::size_t branches = j["two_obj"].size() + 4 * j["hdbzq"].size() + 2 * j["vbiao"].size() +
+                                 2 * j["abiao"].size() + 2 * j["ddszkg"].size() + 2 * j["dcjdq"].size();
+    EXPECT_EQ(unknowns, static_cast<int>(3 * branches + j["dianxian"].size()));
+    EXPECT_EQ(run("--bench-pass 0 " + example("分压电路.ele")).status, 2);
+    EXPECT_EQ(run("--bench-pass " + example("分压电路.ele")).status, 2);
+}
+
+// The text and JSON reports start without the Qt libraries.
+TEST(ReportTool, LoadsNoQt) {
+    const std::string cmd = std::string("ldd ") + AMPELORA_REPORT_TOOL + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string libs;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) libs.append(buf, n);
+    pclose(p);
+    ASSERT_FALSE(libs.empty());
+    EXPECT_EQ(libs.find("libQt"), std::string::npos) << libs;
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // passes seen in a meter, the picker, the calculation on opening.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QDir>
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -91,11 +95,13 @@ TEST(Rheostat, TotalThatIsNoNumberStoresNothing) {
     total->selectAll();
     QTest::keyClicks(total, "abc");
     h.find<QSlider>("slider")->setValue(10);
-    ASSERT_EQ(h.services.messages.size(), 1u);
-    EXPECT_NE(h.last_message().find("abc"), std::string::npos);
+    // An error box, not an information box.
+    ASSERT_EQ(h.services.errors.size(), 1u);
+    EXPECT_EQ(h.services.errors.back(), "'abc' 不是有效的浮点数值");
+    EXPECT_TRUE(h.services.messages.empty());
     EXPECT_EQ(h.passes, 0);
     h.press_ok();
-    EXPECT_EQ(h.services.messages.size(), 2u);
+    EXPECT_EQ(h.services.errors.size(), 2u);
     EXPECT_TRUE(h.still_open());
     EXPECT_EQ(snapshot(h.circuit, i), before);
     total->selectAll();
@@ -184,6 +190,45 @@ TEST(ResistanceWire, CalculatesOnOpeningAndOnTheButton) {
     EXPECT_EQ(h.dialog()->focusWidget(), h.box(1));
     EXPECT_EQ(h.find<QLabel>("result")->text(), "值");
     EXPECT_TRUE(h.still_open());
+}
+
+// Whatever the boxes allow, the value and "欧姆" are shown whole, at a size
+// one can read, clear of the other texts and of the buttons.
+TEST(ResistanceWire, ResultStaysReadableAtEveryValue) {
+    const std::array<std::array<const char*, 3>, 7> entries = {{
+        {"1.7E-8", "10", "1E-6"},
+        {"0.5878888835391", "1", "1"},
+        {"1.23456789012345E-300", "1", "1"},
+        {"1.11111111111111", "1.11111111111111", "0.333333333333333"},
+        {"9.99999999999999E+300", "1.7E+8", "1E-300"},
+        {"1E-300", "1E-300", "1E+300"},
+        {"123456789012345", "123456789012345", "1E-15"},
+    }};
+    DialogHarness h;
+    const int i = h.place(13);
+    for (const auto& [rho, l, s] : entries) {
+        SCOPED_TRACE(std::string(rho) + " " + l + " " + s);
+        QDialog* d = h.open(13, i);
+        h.type(0, rho);
+        h.type(1, l);
+        h.type(2, s);
+        QTest::mouseClick(h.find<QWidget>("calculate"), Qt::LeftButton);
+        const auto* result = h.find<QLabel>("result");
+        ASSERT_TRUE(result->text().endsWith(QStringLiteral(" 欧姆"))) << result->text().toStdString();
+        const QFontMetrics metrics(result->font());
+        EXPECT_GE(result->font().pixelSize(), 12);
+        EXPECT_TRUE(d->rect().contains(result->geometry()));
+        EXPECT_LE(metrics.horizontalAdvance(result->text()), result->width());
+        const QRect ink = metrics.tightBoundingRect(result->text()).translated(result->pos() + QPoint(0, metrics.ascent()));
+        for (const QLabel* other : d->findChildren<QLabel*>()) {
+            if (other == result || other->text().isEmpty()) continue;
+            const QFontMetrics om(other->font());
+            const QRect other_ink = om.tightBoundingRect(other->text()).translated(other->pos() + QPoint(0, om.ascent()));
+            EXPECT_FALSE(ink.intersects(other_ink)) << other->text().toStdString();
+        }
+        for (const QWidget* control : d->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(ink.intersects(control->geometry())) << control->objectName().toStdString();
+    }
 }
 
 TEST(ResistanceBox, DialsTurnLiveAndCancelRestores) {

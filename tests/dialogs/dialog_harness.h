@@ -18,11 +18,13 @@ namespace ampelora {
 class FakeServices : public DialogServices {
 public:
     void inform(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void report_error(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
     std::optional<int> choose_color(QWidget*, int initial) override {
         asked_with = initial;
         return next_color;
     }
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // information boxes
+    std::vector<std::string> errors;    // error boxes
     std::optional<int> next_color;
     int asked_with = -1;
 };

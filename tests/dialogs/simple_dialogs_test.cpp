@@ -86,6 +86,14 @@ const std::vector<OkCase>& ok_cases() {
              EXPECT_EQ(two(c, i).r, 2);
              EXPECT_EQ(two(c, i).emf, 8);
          }},
+        {"pack takes .5 ohm and a count with spaces", 24, nothing, {}, {".5", " 3 "}, nullptr, -1,
+         [](const Circuit& c, int i) {
+             EXPECT_EQ(two(c, i).param3, 0.5);
+             EXPECT_EQ(two(c, i).param2, 3);
+             EXPECT_EQ(two(c, i).emf, 6);
+         }},
+        {"fuse takes .5", 8, nothing, {}, {".5"}, nullptr, -1,
+         [](const Circuit& c, int i) { EXPECT_EQ(two(c, i).param1, 0.5); }},
         {"pack refuses 0 cells", 23, nothing, {}, {"0.5", "0"}, "请输入一个大于零的整数!", 1, nullptr},
         {"pack refuses -1 cells", 24, nothing, {}, {"0.5", "-1"}, "请输入一个大于零的整数!", 1, nullptr},
         {"pack refuses 2.5 cells", 23, nothing, {}, {"0.5", "2.5"}, "请输入一个大于零的整数!", 1, nullptr},

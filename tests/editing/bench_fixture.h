@@ -2,6 +2,7 @@
 // A bench with a recording shell and silent sound, as the window has one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,15 @@ struct RecordingShell : EditorShell {
     std::vector<int> dialogs;
     int tool_resets = 0;
     int color = 8404992;
+    // What the user does in the dialog before it closes.
+    std::function<void(int kind, int index)> in_dialog;
     void show_message(const std::string& t) override { messages.push_back(t); }
     void show_warning(const std::string& t) override { warnings.push_back(t); }
     void canvas_changed() override {}
-    void open_properties(int kind, int) override { dialogs.push_back(kind); }
+    void open_properties(int kind, int index) override {
+        dialogs.push_back(kind);
+        if (in_dialog) in_dialog(kind, index);
+    }
     void tool_reset() override { ++tool_resets; }
     void context_menu(Point at) override { menus.push_back(at); }
     int swatch_color() const override { return color; }

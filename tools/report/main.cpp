@@ -12,15 +12,21 @@
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
+#include "bench_pass.h"
+#include "sweep.h"
 #ifdef AMPELORA_WITH_PNG
 #include "png_output.h"
+#else
+#include "png_tool.h"
 #endif
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR] [--scale S] [--labels]] "
-    "FILE.ele\n";
+    "FILE.ele\n"
+    "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n"
+    "       ampelora-report --bench-pass N FILE.ele\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -36,6 +42,9 @@ int main(int argc, char** argv) {
     std::string base_dir;
     std::string file;
     ampelora::PngOptions png;
+    ampelora::SweepOptions sweep;
+    bool sweeping = false;
+    int bench_pass_count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
@@ -53,6 +62,19 @@ int main(int argc, char** argv) {
             if (*end != '\0' || !(png.scale >= ampelora::kMinPngScale && png.scale <= ampelora::kMaxPngScale)) return usage();
         } else if (arg == "--labels") {
             png.labels = true;
+        } else if (arg == "--sweep") {
+            if (++i >= argc) return usage();
+            const auto spec = ampelora::parse_sweep(argv[i]);
+            if (!spec) return usage();
+            sweep.spec = *spec;
+            sweeping = true;
+        } else if (arg == "--close") {
+            if (++i >= argc) return usage();
+            sweep.close.push_back(argv[i]);
+        } else if (arg == "--csv") {
+            sweep.csv = true;
+        } else if (arg == "--bench-pass") {
+            if (++i >= argc || (bench_pass_count = std::atoi(argv[i])) <= 0) return usage();
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage();
         } else if (file.empty()) {
@@ -62,6 +84,11 @@ int main(int argc, char** argv) {
         }
     }
     if (file.empty()) return usage();
+    if (!sweeping && (sweep.csv || !sweep.close.empty())) return usage();
+    if (png_path.empty() && (png.scale != 1 || png.labels)) return usage();
+#ifndef AMPELORA_WITH_PNG
+    if (!png_path.empty()) return ampelora::run_png_tool(argv);
+#endif
 
     using namespace ampelora;
     auto circuit = std::make_unique<Circuit>();
@@ -70,6 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", loaded.message.c_str());
         return 1;
     }
+    if (sweeping) return run_sweep(*circuit, sweep, std::cout, std::cerr);
     Simulation sim;
     SilentSound sound;
     SettledExperiment settled;
@@ -81,10 +109,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }
-#else
-        std::fputs("this build has no pictures: --png needs the Qt build\n", stderr);
-        return 1;
 #endif
+    }
+    if (bench_pass_count > 0) {
+        std::cout << bench_passes(*circuit, sim, sound, bench_pass_count);
+        return 0;
     }
     if (!save_path.empty()) {
         if (const auto error = save_experiment(*circuit, save_path)) {
