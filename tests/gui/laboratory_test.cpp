@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -324,6 +326,37 @@ private slots:
         QCOMPARE(form->canvas()->zoom(), 0.25);
         for (int k = 0; k < 20; ++k) form->action("ZoomIn")->trigger();
         QCOMPARE(form->canvas()->zoom(), 4.0);
+    }
+
+    // At 400 % on a screen of more pixels the bitmap holds the part in view;
+    // scrolled, it follows, and presses still land on their canvas pixels.
+    void theBitmapFollowsTheViewAtHighZoom() {
+        new_experiment();
+        form->set_zoom(4);
+        auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        const auto covers_view = [&] {
+            const double dpr = canvas()->devicePixelRatioF();
+            const QRect seen = canvas()->visibleRegion().boundingRect();
+            const QRect device(QPoint(int(seen.x() * dpr), int(seen.y() * dpr)), seen.size() * dpr);
+            const QRect held(form->bench().device_map().origin, form->bench().canvas().size());
+            return held.contains(device.adjusted(1, 1, -1, -1));
+        };
+        QVERIFY(covers_view());
+        const double scale = form->bench().device_map().scale;
+        const QSize size = form->bench().canvas_size();
+        if (scale * scale * size.width() * size.height() > 24e6)
+            QVERIFY(form->bench().canvas().width() < size.width() * scale);  // only the part in view
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        QVERIFY(covers_view());
+        const QPoint middle = canvas()->visibleRegion().boundingRect().center();
+        const Point target = form->canvas()->canvas_point(QPointF(middle));
+        const TwoObjRecord& r = place(kResistor, QPoint(target.x, target.y));
+        QCOMPARE(r.x, target.x);
+        QCOMPARE(r.y, target.y);
+        form->action("ZoomFit")->trigger();
+        QVERIFY(form->canvas()->zoom() >= 0.25 && form->canvas()->zoom() <= 4);
+        QVERIFY(canvas()->visibleRegion().boundingRect().contains(form->canvas()->widget_point({r.x, r.y})));
     }
 
     // The view settings come back at the next start; the file knows nothing of them.
