@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test deb bench fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -16,11 +16,19 @@ run: build
 	@# Leaving the laboratory ends it with status 1, which is no failure.
 	cd $(BUILD)/run && { ../ampelora; test $$? -le 1; }
 
+# The tests get a settings folder of their own: neither Qt's remembered file
+# dialog places nor the laboratory's settings of the user reach them.
+TEST_CONFIG = $(abspath $(BUILD))/test-config
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	rm -rf $(TEST_CONFIG) && mkdir -p $(TEST_CONFIG)
+	cd $(BUILD) && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=ON
 	cmake --build $(BUILD)-asan -j $(JOBS) --target core_tests ampelora-report
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-asan && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/ampelora-bench

@@ -38,10 +38,14 @@ void Documents::New() {
     experiment_present_ = 1;
 }
 
-void Documents::Open() {
+void Documents::Open() { open(std::nullopt); }
+
+void Documents::Open(const std::string& path) { open(path); }
+
+void Documents::open(std::optional<std::string> path) {
     if (!reload_pictures()) return;
     if (!ask_to_save()) return;
-    const auto path = window_.choose_file_to_open();
+    if (!path) path = window_.choose_file_to_open();
     if (!path) return;
     window_.enable_editing_commands();
     window_.show_component_box();
@@ -56,6 +60,7 @@ void Documents::Open() {
     bench_.doing();
     window_.show_component_box();
     experiment_present_ = 1;
+    window_.experiment_used(*path);
 }
 
 void Documents::Save() {
@@ -74,10 +79,12 @@ void Documents::SaveAs() {
 }
 
 void Documents::write(const std::string& path) {
-    if (const auto error = save_experiment(bench_.circuit(), path))
+    if (const auto error = save_experiment(bench_.circuit(), path)) {
         bench_.shell().show_message(*error);
-    else
+    } else {
         bench_.history().mark_saved();
+        window_.experiment_used(path);
+    }
 }
 
 }  // namespace ampelora

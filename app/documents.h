@@ -18,6 +18,8 @@ public:
     virtual std::optional<std::string> choose_file_to_save() = 0;
     virtual void enable_editing_commands() = 0;
     virtual void show_component_box() = 0;
+    // The file an Open has loaded or a Save has written.
+    virtual void experiment_used(const std::string& path) { (void)path; }
     // The tables now hold another experiment (New, or Open before its pass).
     virtual void experiment_replaced() {}
 };
@@ -28,6 +30,9 @@ public:
 
     void New();     // SpeedButton8Click
     void Open();    // SpeedButton9Click
+    // Open without its dialog: the file named on the command line or
+    // chosen among the recent experiments.
+    void Open(const std::string& path);
     void Save();    // SpeedButton10Click
     void SaveAs();  // A1Click
 
@@ -40,6 +45,8 @@ private:
     bool reload_pictures();
     // False on Cancel.
     bool ask_to_save();
+    // Open; without a path the dialog asks for one.
+    void open(std::optional<std::string> path);
     void write(const std::string& path);
 
     Workbench& bench_;

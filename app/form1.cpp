@@ -19,6 +19,7 @@
 #include "notebook_window.h"
 #include "model/wiring.h"
 #include "qt_sound.h"
+#include "remembered_places.h"
 #include "warning_window.h"
 #include "window_fonts.h"
 #include "dialogs/properties.h"
@@ -98,6 +99,7 @@ void TForm1::create_windows() {
             bench_->pictures(), this, [this](int kind) { bench_->circuit().current_tool = kind; },
             [this](bool shown) { box_checked(shown); });
         box_->hide();
+        keep_box_place(*box_);
     }
     if (!warning_) {
         warning_ = new TForm4(base_dir_, this);

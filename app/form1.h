@@ -72,6 +72,7 @@ public:
     std::optional<std::string> choose_file_to_save() override;
     void enable_editing_commands() override;
     void show_component_box() override;
+    void experiment_used(const std::string& path) override;
     void experiment_replaced() override;
 
     Workbench& bench() { return *bench_; }
@@ -86,6 +87,7 @@ public:
     QAction* action(const char* name) const;
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
+    QMenu* recent_menu() const { return recent_menu_; }
 
     // How the process ends (Quit and closing): at once, with this status.
     std::function<void(int)> exit_process;
@@ -100,6 +102,9 @@ private:
     void build_popup_menu();
     void build_toolbar();
     QAction* make_action(QMenu* menu, const MenuRow& row);
+    void build_recent_menu(QMenu* file_menu, const MenuRow& row);
+    // The recent experiments as they are now, the vanished ones left out.
+    void fill_recent_menu();
     void Shape1MouseUp();
     void N32Click();
     void N33Click();
@@ -129,6 +134,7 @@ private:
     CanvasView* canvas_ = nullptr;
     QMenu* popup_ = nullptr;
     QLabel* zoom_label_ = nullptr;
+    QMenu* recent_menu_ = nullptr;
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;
     TForm4* warning_ = nullptr;

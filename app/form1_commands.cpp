@@ -1,7 +1,6 @@
 // What the main window's commands do, and the boxes of the documents.
 #include <QAction>
 #include <QColorDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -15,6 +14,7 @@
 #include "form1.h"
 #include "maker.h"
 #include "editing/zoom.h"
+#include "remembered_places.h"
 #include "notebook_window.h"
 #include "toolbar_table.h"
 
@@ -155,7 +155,7 @@ SaveAnswer TForm1::ask_to_save() {
 namespace {
 
 std::optional<std::string> run_file_dialog(QWidget* parent, bool save) {
-    QFileDialog dialog(parent, save ? QStringLiteral("保存实验") : QStringLiteral("打开实验"), QDir::currentPath(),
+    QFileDialog dialog(parent, save ? QStringLiteral("保存实验") : QStringLiteral("打开实验"), dialog_start_folder(),
                        QString::fromUtf8(kFilter));
     dialog.setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -163,6 +163,7 @@ std::optional<std::string> run_file_dialog(QWidget* parent, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("ele"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    remember_dialog_folder(dialog.selectedFiles().front());
     return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 

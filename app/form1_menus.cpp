@@ -75,7 +75,9 @@ void TForm1::build_menus() {
                 submenu = nullptr;
                 break;
             case 1:
-                if (row.command == Command::None && row.tool == 0 && row.enabled &&
+                if (QString::fromUtf8(row.name) == QLatin1String(kRecentMenuName)) {
+                    build_recent_menu(menu, row);
+                } else if (row.command == Command::None && row.tool == 0 && row.enabled &&
                     QString::fromUtf8(row.caption) != QLatin1String("-") && menu == actions_["N14"]->menu()) {
                     submenu = menu->addMenu(QString::fromUtf8(row.caption));
                     submenu->setObjectName(QString::fromUtf8(row.name));

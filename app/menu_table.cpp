@@ -16,6 +16,7 @@ constexpr MenuRow kMainMenu[] = {
     {1, "N10", "-", "", true, false, false, C::None, 0},
     {1, "N11", "编译成可执行文件 (&B)", "", false, false, false, C::None, 0},
     {1, "N12", "-", "", true, false, false, C::None, 0},
+    {1, kRecentMenuName, "最近的实验", "", true, false, false, C::None, 0},
     {1, "q1",  "退出 (&Q)", "", true, false, false, C::Quit, 0},
 
     {0, "E1",  "编辑(&E)", "", false, false, false, C::None, 0},

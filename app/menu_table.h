@@ -18,6 +18,9 @@ struct MenuRow {
     int tool;              // placement items: the kind they choose
 };
 
+// The submenu of the experiments opened or saved last.
+inline constexpr char kRecentMenuName[] = "RecentExperiments";
+
 std::span<const MenuRow> main_menu_rows();
 std::span<const MenuRow> popup_menu_rows();
 

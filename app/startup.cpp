@@ -7,9 +7,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <clocale>
 
+#include "command_line.h"
 #include "form1.h"
 
 namespace ampelora {
@@ -118,6 +120,8 @@ int run_laboratory(QApplication& app) {
         form.showFullScreen();
     else
         form.showMaximized();
+    // `ampelora FILE.ele`: opened once the main window is up.
+    QTimer::singleShot(0, &form, [&form] { open_experiment_argument(form, QApplication::arguments()); });
     return app.exec();
 }
 

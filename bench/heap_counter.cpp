@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef __SANITIZE_ADDRESS__
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -12,13 +13,14 @@ void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 }
+#endif
 
 namespace {
 
 std::atomic<long> g_news{0};
 std::atomic<long> g_mallocs{0};
 
-void count_malloc() { g_mallocs.fetch_add(1, std::memory_order_relaxed); }
+[[maybe_unused]] void count_malloc() { g_mallocs.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -30,7 +32,9 @@ HeapCalls heap_calls() {
 
 }  // namespace ampelora
 
-// The C allocator, counted and passed on to glibc's own.
+// The C allocator, counted and passed on to glibc's own (a sanitizer build
+// keeps its own allocator, and counts only operator new).
+#ifndef __SANITIZE_ADDRESS__
 extern "C" {
 void* malloc(std::size_t n) {
     count_malloc();
@@ -61,6 +65,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
 
 void* operator new(std::size_t n) {
     g_news.fetch_add(1, std::memory_order_relaxed);

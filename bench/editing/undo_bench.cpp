@@ -64,6 +64,17 @@ void BM_UndoOrRedo(benchmark::State& state) {
     state.SetLabel(benchmark_shape_name(static_cast<int>(state.range(0))));
 }
 
+// The restore alone, without the pass and the redraw that follow it.
+void BM_RestoreOnly(benchmark::State& state) {
+    Lab lab(static_cast<int>(state.range(0)));
+    bool back = true;
+    for (auto _ : state) {
+        back ? lab.bench.history().undo(lab.bench.circuit()) : lab.bench.history().redo(lab.bench.circuit());
+        back = !back;
+    }
+    state.SetLabel(benchmark_shape_name(static_cast<int>(state.range(0))));
+}
+
 // Taking a step after a move: the snapshot that shares all but one record.
 void BM_StepAfterAMove(benchmark::State& state) {
     Lab lab(static_cast<int>(state.range(0)));
@@ -82,6 +93,7 @@ void BM_StepAfterAMove(benchmark::State& state) {
 
 BENCHMARK(BM_PassAndRedraw)->DenseRange(0, kBenchmarkShapes - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoOrRedo)->DenseRange(0, kBenchmarkShapes - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreOnly)->DenseRange(0, kBenchmarkShapes - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepAfterAMove)->DenseRange(0, kBenchmarkShapes - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "model/kinds.h"
 #include "model/terminals.h"
 #include "qt_sound.h"
-#include "settings_store.h"
+#include "scratch_settings.h"
 #include "startup.h"
 #include "warning_window.h"
 
@@ -83,6 +83,7 @@ class LaboratoryTest : public QObject {
     Q_OBJECT
 
 private:
+    ScratchSettings settings;
     std::unique_ptr<TForm1> form;
     SilentSound sound;
     std::vector<int> exits;
@@ -147,7 +148,7 @@ private:
 
 private slots:
     void init() {
-        open_settings()->clear();  // each test from the built-in view
+        settings.clear();  // each test from the built-in view
         make_form();
     }
     void cleanup() { form.reset(); }
@@ -674,9 +675,6 @@ void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet_platform);
-    // The view settings the tests remember stay out of the user's own.
-    const QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));

@@ -307,6 +307,11 @@ void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's file dialogs remember folders in the user's settings; a folder
+    // another program left there (a /proc file blocks when read) must not
+    // reach these tests.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     qInstallMessageHandler(quiet_platform);
     QApplication app(argc, argv);
     map_font_families();

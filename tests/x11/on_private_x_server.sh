@@ -24,4 +24,7 @@ if command -v openbox >/dev/null 2>&1; then
   wm=$!
   sleep 0.5
 fi
+# What the windows remember goes to a settings folder of this run's own.
+XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME
 QT_QPA_PLATFORM=xcb "$@"

@@ -64,14 +64,37 @@ W* child(QWidget* w, const char* name) {
 QPoint at(int x, int y) { return {x, y}; }
 
 // The two programs of the clipboard test, each a main window on a real X
-// server: one copies a configured rheostat and keeps the clipboard until its
-// input ends; the other pastes and prints what arrived.
+// server that the test drives with keys from the server. Each says "ready"
+// when it waits for keys, then a line for each change the keys made.
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Calls `check` every 20 ms until it is true, at most 10 s.
+bool wait_for(const std::function<bool()>& check) {
+    for (int k = 0; k < 500; ++k) {
+        if (check()) return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+bool ready(TForm1& form) {
+    form.create_windows();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    form.action("N9")->trigger();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// Ctrl+C on a configured, selected rheostat; keeps the clipboard until its
+// input ends.
 int copy_rheostat() {
     SilentSound sound;
     TForm1 form(AMPELORA_RUN_DIR, &sound);
-    form.create_windows();
-    form.show();
-    form.action("N9")->trigger();
+    if (!ready(form)) return 4;
     Circuit& c = form.bench().circuit();
     place_element(c, kRheostat, 300, 300);
     c.hdbzq[0].r_total = 20;
@@ -79,30 +102,35 @@ int copy_rheostat() {
     form.bench().view().selected_kind = kRheostat;
     form.bench().view().current_index = 0;
     form.bench().Draw_obj();  // the window sees the selection
-    // The X server's time comes with its events: own the clipboard after some.
-    if (!QTest::qWaitForWindowExposed(&form)) return 4;
-    form.action("N15")->trigger();
-    std::printf("copied\n");
-    std::fflush(stdout);
+    say("ready");
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(QString::fromLatin1(kClipboardMimeType));
+    };
+    if (!wait_for(copied)) return 2;
+    say("copied");
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
     QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
     return QApplication::exec();
 }
 
+// Ctrl+V, Ctrl+Z, Ctrl+Y: the copy arrives, goes and comes back.
 int paste_rheostat() {
     SilentSound sound;
     TForm1 form(AMPELORA_RUN_DIR, &sound);
-    form.create_windows();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) return 4;
-    form.action("N9")->trigger();
+    if (!ready(form)) return 4;
     QCursor::setPos(0, 0);  // off the canvas: the copy goes beside the original
-    if (!form.action("N17")->isEnabled()) return 2;
-    form.action("N17")->trigger();
     const Circuit& c = form.bench().circuit();
-    if (first_free(c.hdbzq) != 1) return 3;
-    std::printf("%g %g %d %d\n", c.hdbzq[0].r_total, c.hdbzq[0].slider, c.hdbzq[0].x, c.hdbzq[0].y);
+    const auto rheostats = [&c](int n) { return [&c, n] { return first_free(c.hdbzq) == n; }; };
+    say("ready");
+    if (!wait_for(rheostats(1))) return 2;
+    std::printf("pasted %g %g %d %d\n", c.hdbzq[0].r_total, c.hdbzq[0].slider, c.hdbzq[0].x, c.hdbzq[0].y);
+    std::fflush(stdout);
+    if (!wait_for(rheostats(0))) return 3;
+    say("undone");
+    if (!wait_for(rheostats(1))) return 5;
+    say("redone");
     return 0;
 }
 
@@ -231,6 +259,21 @@ private slots:
         key(Qt::Key_Z);
         QVERIFY(!enabled("Undo1"));
         QVERIFY(enabled("Redo1"));
+    }
+
+    // Undo and paste keys work while the component box has the focus.
+    void keysFromTheComponentBox() {
+        new_experiment();
+        place(kResistor, at(300, 300));
+        click(at(300, 300));
+        key(Qt::Key_C);
+        TForm8* box = form->component_box();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 2);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(first_free(c().two_obj), 1);
     }
 
     // What another window copied is there to paste once an experiment is.
@@ -566,37 +609,55 @@ private slots:
         QCOMPARE(open_settings()->value(QStringLiteral("editing/snapToGrid")).toString(), QStringLiteral("false"));
     }
 
-    // Under a real X server a copy in one program arrives in another.
-    void clipboardBetweenTwoPrograms() {
+    // Under a real X server, with keys the server delivers: Ctrl+C in one
+    // program, Ctrl+V, Ctrl+Z and Ctrl+Y in another.
+    void clipboardAndKeysBetweenTwoPrograms() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) QSKIP("no Xvfb");
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfb.isEmpty() || xdotool.isEmpty()) QSKIP("no Xvfb or xdotool");
         QProcess server;
         server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp")});
         QVERIFY(server.waitForReadyRead(10000));
-        const QString display = QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const auto keys = [&](const char* combination) {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(xdotool, {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(combination)});
+            return tool.waitForFinished(10000) && tool.exitCode() == 0;
+        };
+        const auto next_line = [](QProcess& p) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(15000)) return QByteArray();
+            return p.readLine().trimmed();
+        };
         const QString self = QCoreApplication::applicationFilePath();
         QProcess copier;
         copier.setProcessEnvironment(env);
         copier.start(self, {QStringLiteral("--copy-rheostat")});
-        QVERIFY(copier.waitForReadyRead(15000));
-        QCOMPARE(copier.readLine().trimmed(), QByteArray("copied"));
+        QCOMPARE(next_line(copier), QByteArray("ready"));
+        QVERIFY(keys("ctrl+c"));
+        QCOMPARE(next_line(copier), QByteArray("copied"));
         QProcess paster;
         paster.setProcessEnvironment(env);
         paster.start(self, {QStringLiteral("--paste-rheostat")});
-        QVERIFY(paster.waitForFinished(15000));
-        const QByteArray pasted = paster.readAllStandardOutput().trimmed();
+        QCOMPARE(next_line(paster), QByteArray("ready"));
+        QVERIFY(keys("ctrl+v"));
+        QCOMPARE(next_line(paster), QByteArray("pasted 20 0.3 320 320"));
+        QVERIFY(keys("ctrl+z"));
+        QCOMPARE(next_line(paster), QByteArray("undone"));
+        QVERIFY(keys("ctrl+y"));
+        QCOMPARE(next_line(paster), QByteArray("redone"));
+        QVERIFY(paster.waitForFinished(10000));
+        QCOMPARE(paster.exitCode(), 0);
         copier.write("\n");
         copier.closeWriteChannel();
         copier.waitForFinished(5000);
         server.terminate();
         server.waitForFinished(5000);
-        QCOMPARE(paster.exitCode(), 0);
-        QCOMPARE(pasted, QByteArray("20 0.3 320 320"));
     }
 };
 
