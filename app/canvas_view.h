@@ -1,7 +1,8 @@
 #pragma once
 // Image1: shows the canvas bitmap and hands its mouse events to the editor
 // in canvas pixels. A paint the program did not ask for (the window being
-// uncovered) runs the full redraw first.
+// uncovered) runs the full redraw first. Zoomed, the canvas is drawn again
+// at the zoomed device resolution; the editing stays in canvas pixels.
 #include <QWidget>
 #include <functional>
 
@@ -16,17 +17,37 @@ public:
     // The bitmap changed: show it without a redraw.
     void show_canvas();
 
+    double zoom() const { return zoom_; }
+    // Resizes the view and draws the canvas again at the new resolution.
+    void set_zoom(double zoom);
+    // The canvas pixel under a position of this widget, and the widget
+    // position of a canvas pixel's top left corner.
+    Point canvas_point(QPointF at) const;
+    QPoint widget_point(Point at) const;
+
+    // Ctrl + wheel: steps (one per notch, up positive) at a widget position.
+    std::function<void(double steps, QPoint at)> wheel_zoom;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the bitmap hold what the screen needs: the zoom times the
+    // screen's pixel ratio, the whole canvas or, when that would be too
+    // large, the part in view.
+    void follow_device();
+
     Workbench& bench_;
     Editor& editor_;
     std::function<void()> form_paint_;
+    double zoom_ = 1;
     bool asked_ = false;
     bool in_paint_ = false;
 };

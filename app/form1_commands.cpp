@@ -8,10 +8,12 @@
 #include <QToolButton>
 
 #include "about_box.h"
+#include "canvas_view.h"
 #include "component_box.h"
 #include "desktop.h"
 #include "form1.h"
 #include "maker.h"
+#include "editing/zoom.h"
 #include "remembered_places.h"
 #include "notebook_window.h"
 #include "toolbar_table.h"
@@ -62,6 +64,12 @@ void TForm1::run(Command command) {
             bench_->Draw_obj();
             break;
         }
+        case Command::ZoomIn: set_zoom(zoom_in(canvas_->zoom())); break;
+        case Command::ZoomOut: set_zoom(zoom_out(canvas_->zoom())); break;
+        case Command::ActualSize: set_zoom(1.0); break;
+        case Command::FitWindow: fit_window(); break;
+        case Command::FullScreen: set_full_screen(!isFullScreen()); break;
+        case Command::ShowParameters: show_parameters(action("ShowParameters")->isChecked()); break;
     }
     update_edit_state();
 }

@@ -25,12 +25,29 @@ void Workbench::make_canvas(QSize size) {
     if (!canvas_.isNull() || size.isEmpty()) return;
     canvas_ = QImage(size, QImage::Format_RGB32);
     canvas_.fill(Qt::white);
+    canvas_size_ = size;
+}
+
+QSize Workbench::canvas_size() {
+    canvas();
+    return canvas_size_;
+}
+
+void Workbench::set_device_view(double scale, const QRect& window) {
+    canvas();
+    if (scale == map_.scale && window.topLeft() == map_.origin && window.size() == canvas_.size()) return;
+    if (window.isEmpty() || !(scale > 0)) return;
+    canvas_ = QImage(window.size(), QImage::Format_RGB32);
+    canvas_.fill(Qt::white);
+    map_ = DeviceMap{scale, window.topLeft()};
+    Draw_obj();
+    if (after_new_bitmap) after_new_bitmap();
 }
 
 std::optional<std::string> Workbench::load_picture_set() { return pictures_.load_picture_set(base_dir_); }
 
 void Workbench::Draw_obj() {
-    renderer_->Draw_obj(canvas(), Scene{*circuit_, view_, simulation_.resolve_pending, sound_});
+    renderer_->Draw_obj(canvas(), Scene{*circuit_, view_, simulation_.resolve_pending, sound_, map_});
     shell_.canvas_changed();
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,10 @@ namespace {
 
 const std::string kExample = std::string(AMPELORA_EXAMPLES_DIR) + "/全部器材.ele";
 
-QImage report_png(const QTemporaryDir& dir) {
-    const std::string png = dir.path().toStdString() + "/canvas.png";
+QImage report_png(const QTemporaryDir& dir, const std::string& options = "") {
+    const std::string png = dir.path().toStdString() + "/canvas" + std::to_string(std::hash<std::string>{}(options)) + ".png";
     const std::string command = std::string("'") + AMPELORA_REPORT_TOOL + "' --png '" + png + "' --base '" +
-                                AMPELORA_RUN_DIR + "' '" + kExample + "' > /dev/null";
+                                AMPELORA_RUN_DIR + "' " + options + " '" + kExample + "' > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return QImage(QString::fromStdString(png));
 }
@@ -97,6 +98,33 @@ TEST(ReportPng, ALampOfAnotherVariantBeforeAnyPictureShowsNone) {
                                                AMPELORA_RUN_DIR + "' '" + file + "'");
     EXPECT_NE(json.find("\"picture\":0"), std::string::npos) << json;
     EXPECT_EQ(json, drawn_json);
+}
+
+// Scale 1 is the canvas itself; scale 2 twice as large and drawn afresh,
+// not enlarged; the labels add the values on the apparatus.
+TEST(ReportPng, ScaleAndLabels) {
+    const QTemporaryDir dir;
+    const QImage plain = report_png(dir);
+    EXPECT_EQ(report_png(dir, "--scale 1"), plain);
+    const QImage twice = report_png(dir, "--scale 2");
+    ASSERT_EQ(twice.size(), plain.size() * 2);
+    const QImage enlarged = plain.scaled(twice.size()).convertToFormat(twice.format());
+    int differing = 0;
+    for (int y = 0; y < twice.height(); y += 7)
+        for (int x = 0; x < twice.width(); x += 7) differing += twice.pixel(x, y) != enlarged.pixel(x, y);
+    EXPECT_GT(differing, 100);
+    const QImage labelled = report_png(dir, "--labels");
+    ASSERT_EQ(labelled.size(), plain.size());
+    EXPECT_NE(labelled, plain);
+    EXPECT_EQ(report_png(dir, "--scale 2 --labels").size(), twice.size());
+}
+
+TEST(ReportPng, ABadScaleIsAUsageError) {
+    for (const char* scale : {"0", "x", "100", "-1"}) {
+        const std::string command = std::string("'") + AMPELORA_REPORT_TOOL + "' --png /dev/null --scale " + scale +
+                                    " '" + kExample + "' 2> /dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << scale;
+    }
 }
 
 TEST(ReportPng, AMissingPictureFolderIsReported) {

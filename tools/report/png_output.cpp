@@ -59,18 +59,21 @@ std::string working_directory() {
 
 std::optional<std::string> settle_and_draw(Circuit& c, Simulation& sim, SoundOutput& sound,
                                            const std::string& base_dir, const std::string& png_path,
-                                           SettledExperiment& settled) {
+                                           const PngOptions& options, SettledExperiment& settled) {
     const std::unique_ptr<QGuiApplication> app = gui_application();
     PictureSet pictures;
     if (auto error = pictures.load_picture_set(base_dir.empty() ? working_directory() : base_dir)) return error;
     const LampPictures lamps = LampPictures::from_resources();
     CircuitRenderer renderer(pictures, lamps);
-    const ViewState view;
+    ViewState view;
+    view.show_parameters = options.labels ? 1 : 0;
 
-    QImage canvas(canvas_size(c), QImage::Format_RGB32);
+    const QSize size = canvas_size(c);
+    const DeviceMap map{options.scale, {}};
+    QImage canvas(map.edge_x(size.width()), map.edge_y(size.height()), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     settled = settle(c, sim, sound, [&] {
-        renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound});
+        renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound, map});
         return renderer.lamp_pictures();
     });
 
