@@ -60,7 +60,7 @@ void TForm5::setVisible(bool visible) {
 }
 
 void TForm5::showEvent(QShowEvent* event) {
-    image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "/show.bmp")));
+    image1_->setPixmap(window_picture(*this, base_dir_, "/show.bmp"));
     image1_->lower();
     QDialog::showEvent(event);
 }

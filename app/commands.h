@@ -29,6 +29,12 @@ enum class Command {
     Paste,         // at the mouse when it is over the canvas
     PasteHere,     // the context menu's: where it was opened
     SnapToGrid,
+    ZoomIn,        // "放大"
+    ZoomOut,       // "缩小"
+    ActualSize,    // "实际大小"
+    FitWindow,     // "适合窗口"
+    FullScreen,    // "全屏"
+    ShowParameters,  // "显示参数"
 };
 
 }  // namespace ampelora

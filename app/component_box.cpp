@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -9,7 +12,9 @@
 #include <QToolButton>
 
 #include "picture_resources.h"
+#include "box.h"
 #include "render/picture_set.h"
+#include "render/scaled_pictures.h"
 #include "window_fonts.h"
 
 namespace ampelora {
@@ -58,12 +63,27 @@ constexpr BoxButtonRow kButtons[] = {
 };
 // clang-format on
 
+// The box's own pictures for a screen of pixel ratio `dpr`: the compiled-in
+// ones at 1, else drawn at the screen's resolution.
+struct OwnPictures {
+    explicit OwnPictures(double dpr) : dpr(dpr), drawn(dpr == 1 ? std::vector<art::NamedImage>() : art::box_pictures(dpr)) {}
+    QPixmap operator()(BoxPicture which) const {
+        if (drawn.empty()) return QPixmap(box_picture_path(which));
+        QImage image = drawn[static_cast<std::size_t>(which)].image;
+        image.setDevicePixelRatio(dpr);
+        return QPixmap::fromImage(image);
+    }
+    double dpr;
+    std::vector<art::NamedImage> drawn;
+};
+
 // Opaque buttons show their picture on its own white ground.
-QPixmap button_picture(const BoxButtonRow& row, const PictureSet& pictures) {
-    QPixmap picture = row.slot > 0 ? QPixmap::fromImage(pictures.slot(row.slot))
-                                   : QPixmap(box_picture_path(static_cast<BoxPicture>(row.own_picture)));
+QPixmap button_picture(const BoxButtonRow& row, const PictureSet& pictures, const OwnPictures& own) {
+    QPixmap picture = row.slot > 0 ? QPixmap::fromImage(slot_for_screen(pictures, row.slot, own.dpr))
+                                   : own(static_cast<BoxPicture>(row.own_picture));
     if (!row.opaque || picture.isNull()) return picture;
     QPixmap ground(picture.size());
+    ground.setDevicePixelRatio(picture.devicePixelRatio());
     ground.fill(Qt::white);
     QPainter p(&ground);
     p.drawPixmap(0, 0, picture);
@@ -75,7 +95,7 @@ QToolButton* flat_button(QWidget* parent, const QPixmap& picture) {
     b->setAutoRaise(true);
     b->setCheckable(true);
     b->setIcon(QIcon(picture));
-    b->setIconSize(picture.size());
+    b->setIconSize(picture.deviceIndependentSize().toSize());
     return b;
 }
 
@@ -96,7 +116,8 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(silver);
 
-    all_up_key_ = flat_button(this, QPixmap(box_picture_path(BoxPicture::NoTool)));
+    const OwnPictures own(devicePixelRatioF());
+    all_up_key_ = flat_button(this, own(BoxPicture::NoTool));
     all_up_key_->setObjectName(QStringLiteral("all_up_key"));
     all_up_key_->setGeometry(0, 0, 125, 33);
     connect(all_up_key_, &QToolButton::clicked, this, [this] { all_up_keyClick(); });
@@ -118,7 +139,7 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
         int bottom = 0;
         for (const BoxButtonRow& row : kButtons) {
             if (QString::fromUtf8(row.group) != QString::fromUtf8(group)) continue;
-            QToolButton* b = flat_button(page, button_picture(row, pictures));
+            QToolButton* b = flat_button(page, button_picture(row, pictures, own));
             b->setObjectName(QString::fromUtf8(row.name));
             b->setGeometry(row.x, row.y, row.w, row.h);
             if (*row.hint) b->setToolTip(QString::fromUtf8(row.hint));
@@ -139,7 +160,13 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
     for (QAbstractButton* header : bar_->findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton")))
         header->setFixedHeight(kHeaderHeight);
     resize(125, 471);
-    move(658, 47);
+    // Where a screen scaled up is narrower than that, the box stays on it.
+    QPoint at(658, 47);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() - frameGeometry().width() - 8)));
+    }
+    move(at);
     all_up();
 }
 

@@ -76,6 +76,7 @@ TForm1::TForm1(std::string base_dir, SoundOutput* sound)
     build_menus();
     build_popup_menu();
     build_edit_state();
+    restore_view_settings();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { bench_->Timer1Timer(); });
     timer1_.setInterval(100);
@@ -148,7 +149,7 @@ void TForm1::tool_reset() {
 void TForm1::context_menu(Point at) {
     menu_point_ = at;
     update_edit_state();
-    popup_->popup(canvas_->mapToGlobal(QPoint(at.x, at.y)));
+    popup_->popup(canvas_->mapToGlobal(canvas_->widget_point(at)));
 }
 
 void TForm1::choose_tool(int kind) { bench_->circuit().current_tool = kind; }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "commands.h"
@@ -46,6 +47,15 @@ public:
 
     void run(Command command);
     void choose_tool(int kind);
+
+    // The view settings, remembered between runs, never in the file.
+    // `anchor`: a position of the canvas view that stays over the same
+    // canvas pixel (the middle of the visible part when none).
+    void set_zoom(double zoom, std::optional<QPoint> anchor = std::nullopt);
+    void fit_window();
+    void set_full_screen(bool on);
+    void show_parameters(bool on);
+    QLabel* zoom_label() const { return zoom_label_; }
 
     // EditorShell
     void show_message(const std::string& text) override;
@@ -111,6 +121,8 @@ private:
     void paste(std::optional<Point> at);
     std::optional<Point> mouse_on_canvas() const;
     void SnapToGridClick();
+    void restore_view_settings();
+    void show_zoom();
 
     std::string base_dir_;
     std::unique_ptr<SoundOutput> own_sound_;
@@ -124,6 +136,7 @@ private:
     QScrollArea* scroll_box1_ = nullptr;
     CanvasView* canvas_ = nullptr;
     QMenu* popup_ = nullptr;
+    QLabel* zoom_label_ = nullptr;
     QMenu* recent_menu_ = nullptr;
     TForm5* about_ = nullptr;
     TForm8* box_ = nullptr;

@@ -8,22 +8,22 @@
 #include <QToolButton>
 
 #include "about_box.h"
+#include "canvas_view.h"
 #include "component_box.h"
 #include "desktop.h"
 #include "form1.h"
 #include "maker.h"
+#include "editing/zoom.h"
 #include "remembered_places.h"
 #include "notebook_window.h"
 #include "toolbar_table.h"
+#include "render/colors.h"
 
 namespace ampelora {
 
 namespace {
 
 constexpr char kFilter[] = "(实验文件 *.ele) (*.ele)";
-
-// Colours of the dialog and of the tables (0x00BBGGRR).
-int to_bgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 }  // namespace
 
@@ -64,6 +64,12 @@ void TForm1::run(Command command) {
             bench_->Draw_obj();
             break;
         }
+        case Command::ZoomIn: set_zoom(zoom_in(canvas_->zoom())); break;
+        case Command::ZoomOut: set_zoom(zoom_out(canvas_->zoom())); break;
+        case Command::ActualSize: set_zoom(1.0); break;
+        case Command::FitWindow: fit_window(); break;
+        case Command::FullScreen: set_full_screen(!isFullScreen()); break;
+        case Command::ShowParameters: show_parameters(action("ShowParameters")->isChecked()); break;
     }
     update_edit_state();
 }
@@ -112,7 +118,7 @@ void TForm1::Shape1MouseUp() {
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return;
     last_dialog_color_ = dialog.selectedColor();
-    swatch_color_ = to_bgr(last_dialog_color_);
+    swatch_color_ = bgr_value(last_dialog_color_);
     editor_->recolor_selected_wire(swatch_color_);
 }
 

@@ -86,8 +86,7 @@ void TForm1::paste(std::optional<Point> at) {
 std::optional<Point> TForm1::mouse_on_canvas() const {
     const QPoint global = QCursor::pos();
     if (QApplication::widgetAt(global) != canvas_) return std::nullopt;
-    const QPoint at = canvas_->mapFromGlobal(global);
-    return Point{at.x(), at.y()};
+    return canvas_->canvas_point(QPointF(canvas_->mapFromGlobal(global)));
 }
 
 void TForm1::SnapToGridClick() {

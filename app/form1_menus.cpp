@@ -19,7 +19,11 @@ namespace ampelora {
 
 namespace {
 
+// Qt's SVG icon engine draws the picture at each screen's own resolution;
+// without it, a 1x bitmap of the drawing.
 QIcon svg_icon(const char* path, int size) {
+    QIcon icon(QString::fromUtf8(path));
+    if (!icon.pixmap(size, size).isNull()) return icon;
     QSvgRenderer svg(QString::fromUtf8(path));
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);

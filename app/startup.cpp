@@ -118,7 +118,10 @@ int run_laboratory(QApplication& app) {
     form.create_windows();
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
-    form.showMaximized();
+    if (form.action("FullScreen")->isChecked())
+        form.showFullScreen();
+    else
+        form.showMaximized();
     // `ampelora FILE.ele`: opened once the main window is up.
     QTimer::singleShot(0, &form, [&form] { open_experiment_argument(form, QApplication::arguments()); });
     return app.exec();

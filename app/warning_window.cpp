@@ -44,7 +44,7 @@ void TForm4::setVisible(bool visible) {
 }
 
 void TForm4::showEvent(QShowEvent* event) {
-    image1_->setPixmap(window_picture(*this, QString::fromStdString(base_dir_ + "//warning.bmp")));
+    image1_->setPixmap(window_picture(*this, base_dir_, "//warning.bmp"));
     QDialog::showEvent(event);
 }
 

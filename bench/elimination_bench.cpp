@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "solver/elimination.h"
+#include "solver/linear/elimination.h"
 #include "support/dense_elimination.h"
 #include "support/random_systems.h"
 

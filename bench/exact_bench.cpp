@@ -4,7 +4,7 @@
 #include <random>
 
 #include "model/tables.h"
-#include "solver/exact_solver.h"
+#include "solver/linear/exact_solver.h"
 #include "solver/pass.h"
 #include "support/circuit_builder.h"
 #include "support/exact_systems.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "solver/elimination.h"
+#include "solver/linear/elimination.h"
 #include "support/circuit_builder.h"
 #include "support/dense_elimination.h"
 #include "support/random_systems.h"

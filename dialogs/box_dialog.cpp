@@ -1,3 +1,4 @@
+#include "render/scaled_pictures.h"
 #include "dialogs/box_dialog.h"
 
 #include <QDir>
@@ -13,9 +14,8 @@ namespace {
 constexpr Pos kDialAt[6] = {{60, 36}, {152, 36}, {248, 36}, {64, 144}, {152, 144}, {248, 144}};
 constexpr Pos kValueAt{64, 244};
 
-QString panel_path(const std::string& base_dir) {
-    const QString base = base_dir.empty() ? QDir::currentPath() : QString::fromStdString(base_dir);
-    return base + QStringLiteral("/obj/Formbzx.obj");
+std::string panel_base(const std::string& base_dir) {
+    return base_dir.empty() ? QDir::currentPath().toStdString() : base_dir;
 }
 
 }  // namespace
@@ -38,7 +38,9 @@ BoxDialog::BoxDialog(DialogContext& ctx) : ParameterDialog(ctx, "TForm12", "å˜é
 
 void BoxDialog::fill() {
     clear_pictures();
-    add_picture(QImage(panel_path(ctx_->base_dir), "BMP"), {0, 0});
+    add_picture(run_folder_picture(panel_base(ctx_->base_dir), QStringLiteral("/obj/Formbzx.obj"), devicePixelRatioF(),
+                                   "BMP"),
+                {0, 0});
     const long long v = resistance_box_opening_value(ctx_->circuit.two_obj[ctx_->current_index].r);
     opening_value_ = v;
     value_ = v;

@@ -1,3 +1,4 @@
+#include "render/scaled_pictures.h"
 #include "dialogs/lamp_dialog.h"
 
 #include <QFrame>
@@ -21,11 +22,15 @@ namespace {
 
 constexpr int kPickerX[8] = {4, 36, 68, 100, 132, 164, 195, 227};
 
+// At the picture's own pixel ratio, so a sharp picture stays sharp.
 QPixmap picture_on_white(const QImage& picture, QSize size) {
-    QPixmap pixmap(size);
+    const double dpr = picture.devicePixelRatio();
+    QPixmap pixmap((QSizeF(size) * dpr).toSize());
+    pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
-    p.drawImage((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+    const QSizeF inside = picture.deviceIndependentSize();
+    p.drawImage(int((size.width() - inside.width()) / 2), int((size.height() - inside.height()) / 2), picture);
     return pixmap;
 }
 
@@ -51,7 +56,7 @@ LampPicker::LampPicker(const LampPictures& pictures, QWidget* parent)
     for (int k = 3; k <= 10; ++k) {
         auto* picture = new QLabel(panel);
         picture->setObjectName(QStringLiteral("picture%1").arg(k));
-        picture->setPixmap(picture_on_white(pictures.picture(k), QSize(29, 49)));
+        picture->setPixmap(picture_on_white(lamp_for_screen(pictures, k, devicePixelRatioF()), QSize(29, 49)));
         picture->setGeometry(picture_box(k).translated(-2, -2));
     }
     auto* line = new QFrame(panel);
@@ -126,7 +131,7 @@ LampDialog::LampDialog(DialogContext& ctx)
 
 void LampDialog::fill() {
     clear_pictures();
-    add_picture(lamp_pictures_.picture(1), {84 + 3, 4 + 1});
+    add_picture(lamp_for_screen(lamp_pictures_, 1, devicePixelRatioF()), {84 + 3, 4 + 1});
     const TwoObjRecord& lamp = ctx_->circuit.two_obj[ctx_->current_index];
     boxes_[0]->setText(QString::fromStdString(lamp_rated_voltage_text(lamp)));
     boxes_[1]->setText(QString::fromStdString(format_real15(lamp.param2)));
@@ -138,7 +143,7 @@ void LampDialog::show_level(int level) {
     level_ = level;
     const int picture = lamp_level_picture(level);
     if (picture == 0) return;
-    brightness_->setIcon(QIcon(QPixmap::fromImage(lamp_pictures_.picture(picture))));
+    brightness_->setIcon(QIcon(QPixmap::fromImage(lamp_for_screen(lamp_pictures_, picture, devicePixelRatioF()))));
     brightness_->setProperty("picture", picture);
 }
 

@@ -24,7 +24,7 @@ void DialogServices::report_error(QWidget* parent, const QString& text) {
 std::optional<int> DialogServices::choose_color(QWidget* parent, int initial) {
     const QColor chosen = QColorDialog::getColor(bgr_color(initial), parent);
     if (!chosen.isValid()) return std::nullopt;
-    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    return bgr_value(chosen);
 }
 
 bool has_properties_dialog(int kind) {

@@ -9,6 +9,7 @@
 #include "dialogs/entry_text.h"
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "box.h"
 #include "picture_resources.h"
 #include "render/see_through.h"
 
@@ -39,7 +40,11 @@ RheostatDialog::RheostatDialog(DialogContext& ctx)
 
 void RheostatDialog::fill() {
     clear_pictures();
-    add_picture(see_through(QImage(box_picture_path(BoxPicture::Rheostat))), {44, 4});
+    const double dpr = devicePixelRatioF();
+    QImage picture = see_through(dpr == 1 ? QImage(box_picture_path(BoxPicture::Rheostat))
+                                          : art::box_pictures(dpr)[static_cast<int>(BoxPicture::Rheostat)].image);
+    picture.setDevicePixelRatio(dpr);
+    add_picture(picture, {44, 4});
     const HdbzqRecord& rheostat = ctx_->circuit.hdbzq[ctx_->current_index];
     total_->setText(QString::fromStdString(format_real15(rheostat.r_total)));
     // Setting the slider on opening is not a move: nothing is stored.

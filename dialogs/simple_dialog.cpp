@@ -1,3 +1,4 @@
+#include "render/scaled_pictures.h"
 #include "dialogs/simple_dialog.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ void SimpleDialog::build() {
 
 void SimpleDialog::fill() {
     clear_pictures();
-    for (const Pos& at : d_.picture_at) add_picture(ctx_->pictures.slot(d_.picture_slot), at);
+    for (const Pos& at : d_.picture_at) add_picture(slot_for_screen(ctx_->pictures, d_.picture_slot, devicePixelRatioF()), at);
     const std::vector<std::string> texts = opening_entries(d_, ctx_->circuit, ctx_->current_index);
     for (std::size_t i = 0; i < edits_.size(); ++i) edits_[i]->setText(QString::fromStdString(texts[i]));
     const TwoObjRecord& e = ctx_->circuit.two_obj[ctx_->current_index];

@@ -1,3 +1,4 @@
+#include "render/scaled_pictures.h"
 #include "dialogs/wire_dialog.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ WireDialog::WireDialog(DialogContext& ctx)
 
 void WireDialog::fill() {
     clear_pictures();
-    add_picture(ctx_->pictures.slot(3), {76, 8});
+    add_picture(slot_for_screen(ctx_->pictures, 3, devicePixelRatioF()), {76, 8});
     const TwoObjRecord& wire = ctx_->circuit.two_obj[ctx_->current_index];
     const double values[3] = {wire.param2, wire.param3, wire.param4};
     for (int i = 0; i < 3; ++i) boxes_[i]->setText(QString::fromStdString(format_real15(values[i])));

@@ -90,6 +90,7 @@ private:
     // One undo step, when the experiment changed since the last one.
     void step();
     Point snapped(Point p) const;
+    void redraw_marks();
 
     Workbench& bench_;
     Circuit& c_;
@@ -103,7 +104,9 @@ private:
     int spdt_zone_ = 0;
     int last_press_grabbed_ = 0;  // the last left press grabbed an element
     bool snap_to_grid_ = false;
+    Point wire_start_;
     Point wire_anchor_;
+    bool outline_shown_ = false;  // a drag outline follows the mouse
     Point last_mouse_;
     Point grab_offset_;
     DianxianRecord open_wire_;

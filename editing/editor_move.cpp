@@ -18,8 +18,8 @@ void Editor::move(int x, int y) {
     }
     QImage& canvas = bench_.canvas();
     if (wire_in_progress_ == 1) {
-        xor_line(canvas, wire_anchor_, last_mouse_, kRubberBandColor, 2);
-        xor_line(canvas, wire_anchor_, {x, y}, kRubberBandColor, 2);
+        xor_line(canvas, bench_.device_map(), wire_anchor_, last_mouse_, kRubberBandColor, 2);
+        xor_line(canvas, bench_.device_map(), wire_anchor_, {x, y}, kRubberBandColor, 2);
         last_mouse_ = {x, y};
         bench_.shell().canvas_changed();
     }
@@ -41,11 +41,13 @@ void Editor::drag_outline(Point mouse) {
     QImage& canvas = bench_.canvas();
     const auto outline = [&](Point at) {
         const auto [cx, cy] = snapped({at.x - grab_offset_.x, at.y - grab_offset_.y});
-        xor_rectangle(canvas, cx - box->half.dx, cy - box->half.dy, cx + box->half.dx, cy + box->half.dy, kAqua);
+        xor_rectangle(canvas, bench_.device_map(), cx - box->half.dx, cy - box->half.dy, cx + box->half.dx,
+                      cy + box->half.dy, kAqua);
     };
     outline(last_mouse_);
     outline(mouse);
     last_mouse_ = mouse;
+    outline_shown_ = true;
     bench_.shell().canvas_changed();
 }
 
@@ -60,7 +62,7 @@ void Editor::release(MouseButton button, int x, int y) {
     const bool dropped = view_.selected_kind != 0 && left_down_ == 1 && drag_active_ == 1;
     if (dropped) {
         drag_active_ = 0;
-        const QImage& canvas = bench_.canvas();
+        const QSize canvas = bench_.canvas_size();
         if (x <= 0) x = 10;
         if (y <= 0) y = 10;
         if (x >= canvas.width()) x = canvas.width() - 10;

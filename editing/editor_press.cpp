@@ -11,9 +11,33 @@ namespace ampelora {
 
 Editor::Editor(Workbench& bench) : bench_(bench), c_(bench.circuit()), view_(bench.view()) {
     bench_.set_before_modal_message([this] { end_drags(); });
+    bench_.after_new_bitmap = [this] { redraw_marks(); };
 }
 
-Editor::~Editor() { bench_.set_before_modal_message({}); }
+Editor::~Editor() {
+    bench_.set_before_modal_message({});
+    bench_.after_new_bitmap = nullptr;
+}
+
+// A new bitmap (another zoom) holds only the redraw: the marks that are up
+// go on again, so the next move takes off exactly what is there.
+void Editor::redraw_marks() {
+    QImage& canvas = bench_.canvas();
+    const DeviceMap& map = bench_.device_map();
+    if (wire_in_progress_ == 1) {
+        xor_dot(canvas, map, wire_start_, bench_.shell().swatch_color());
+        for (int k = 0; k < open_wire_.point_count; ++k)
+            xor_dot(canvas, map, open_wire_.points[k], bench_.shell().swatch_color());
+        xor_line(canvas, map, wire_anchor_, last_mouse_, kRubberBandColor, 2);
+    }
+    if (left_down_ == 1 && drag_active_ == 1 && outline_shown_ && view_.selected_kind > 0) {
+        if (const auto box = element_box(c_, view_.selected_kind, view_.current_index)) {
+            const auto [cx, cy] = snapped({last_mouse_.x - grab_offset_.x, last_mouse_.y - grab_offset_.y});
+            xor_rectangle(canvas, map, cx - box->half.dx, cy - box->half.dy, cx + box->half.dx, cy + box->half.dy,
+                          kAqua);
+        }
+    }
+}
 
 void Editor::press(MouseButton button, int x, int y) {
     drag_active_ = 0;
@@ -86,12 +110,13 @@ int Editor::find_obj_to_move(int x, int y) {
     if (const auto e = element_at(c_, x, y, BoxUse::Grab)) {
         view_.selected_kind = e->kind;
         view_.current_index = e->index;
-        xor_rectangle(canvas, e->centre.x - e->half.dx, e->centre.y - e->half.dy, e->centre.x + e->half.dx,
+        xor_rectangle(canvas, bench_.device_map(), e->centre.x - e->half.dx, e->centre.y - e->half.dy, e->centre.x + e->half.dx,
                       e->centre.y + e->half.dy, kAqua);
         bench_.shell().canvas_changed();
         last_mouse_ = {x, y};
         grab_offset_ = {x - e->centre.x, y - e->centre.y};
         drag_active_ = 1;
+        outline_shown_ = false;
         if (e->kind == kSpdtSwitch) spdt_zone_ = y < e->centre.y - 10 ? 0 : (x < e->centre.x ? 1 : 2);
         return e->kind;
     }

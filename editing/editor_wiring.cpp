@@ -45,12 +45,13 @@ int Editor::do_creat_dianxian(int x, int y) {
 }
 
 void Editor::mark_point(Point p) {
-    xor_dot(bench_.canvas(), p, bench_.shell().swatch_color());
+    xor_dot(bench_.canvas(), bench_.device_map(), p, bench_.shell().swatch_color());
     bench_.shell().canvas_changed();
 }
 
 void Editor::do_found_lian1(int x, int y) {
     wire_in_progress_ = 1;
+    wire_start_ = {x, y};
     mark_point({x, y});
     wire_anchor_ = {x, y};
     last_mouse_ = {x, y};

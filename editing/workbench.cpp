@@ -1,5 +1,6 @@
 #include "editing/workbench.h"
 
+#include "solver/timer.h"
 
 namespace ampelora {
 
@@ -24,12 +25,29 @@ void Workbench::make_canvas(QSize size) {
     if (!canvas_.isNull() || size.isEmpty()) return;
     canvas_ = QImage(size, QImage::Format_RGB32);
     canvas_.fill(Qt::white);
+    canvas_size_ = size;
+}
+
+QSize Workbench::canvas_size() {
+    canvas();
+    return canvas_size_;
+}
+
+void Workbench::set_device_view(double scale, const QRect& window) {
+    canvas();
+    if (scale == map_.scale && window.topLeft() == map_.origin && window.size() == canvas_.size()) return;
+    if (window.isEmpty() || !(scale > 0)) return;
+    canvas_ = QImage(window.size(), QImage::Format_RGB32);
+    canvas_.fill(Qt::white);
+    map_ = DeviceMap{scale, window.topLeft()};
+    Draw_obj();
+    if (after_new_bitmap) after_new_bitmap();
 }
 
 std::optional<std::string> Workbench::load_picture_set() { return pictures_.load_picture_set(base_dir_); }
 
 void Workbench::Draw_obj() {
-    renderer_->Draw_obj(canvas(), Scene{*circuit_, view_, simulation_.resolve_pending, sound_});
+    renderer_->Draw_obj(canvas(), Scene{*circuit_, view_, simulation_.resolve_pending, sound_, map_});
     shell_.canvas_changed();
 }
 
@@ -41,21 +59,18 @@ void Workbench::report(const PassOutcome& outcome) {
     for (const char* warning : outcome.warnings) shell_.show_warning(warning);
 }
 
-void Workbench::doing() {
-    report(simulation_.doing(*circuit_));
+void Workbench::finish_pass(const PassOutcome& outcome) {
+    report(outcome);
     Draw_obj();
     if (after_pass) after_pass();
 }
 
-void Workbench::drag_pass() {
-    report(simulation_.drag_pass(*circuit_));
-    Draw_obj();
-    if (after_pass) after_pass();
-}
+void Workbench::doing() { finish_pass(simulation_.doing(*circuit_)); }
+
+void Workbench::drag_pass() { finish_pass(simulation_.drag_pass(*circuit_)); }
 
 void Workbench::Timer1Timer() {
-    if (simulation_.resolve_pending == 1) doing();
-    bell_tick(*circuit_, sound_);
+    timer_tick(*circuit_, simulation_, sound_, [this](const PassOutcome& outcome) { finish_pass(outcome); });
 }
 
 }  // namespace ampelora

@@ -42,9 +42,20 @@ public:
     UndoHistory& history() { return history_; }
 
     // The bitmap is made once, at the size asked first (or the design size
-    // when a redraw comes first), and keeps that size.
+    // when a redraw comes first), and keeps that size in canvas pixels.
+    // It holds the device pixels `device_map()` names: at scale 1 one per
+    // canvas pixel, else the canvas zoomed for the screen, whole or the
+    // part `set_device_view` was given.
     QImage& canvas();
     void make_canvas(QSize size);
+    QSize canvas_size();
+    const DeviceMap& device_map() const { return map_; }
+    // Draws the canvas at `scale` device pixels per canvas pixel into a
+    // bitmap of the device pixels `window` of the scaled canvas; nothing
+    // happens when that is what the bitmap already holds.
+    void set_device_view(double scale, const QRect& window);
+    // Called after a new bitmap's redraw: the editor's marks go on again.
+    std::function<void()> after_new_bitmap;
 
     // Reads the obj pictures; the message when a file could not be read.
     std::optional<std::string> load_picture_set();
@@ -66,6 +77,8 @@ public:
 
 private:
     void report(const PassOutcome& outcome);
+    // What follows every pass: warnings, the redraw, after_pass.
+    void finish_pass(const PassOutcome& outcome);
 
     EditorShell& shell_;
     SoundOutput& sound_;
@@ -78,6 +91,8 @@ private:
     LampPictures lamps_;
     std::unique_ptr<CircuitRenderer> renderer_;
     QImage canvas_;
+    QSize canvas_size_;
+    DeviceMap map_;
     std::function<void()> before_modal_message_;
 };
 

@@ -1,17 +1,18 @@
 #include "editing/xor_marks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
+
+#include "render/colors.h"
 
 namespace ampelora {
 
 namespace {
 
 // 0x00BBGGRR to the image's 0xAARRGGBB, alpha untouched by the XOR.
-QRgb pixel_mask(int color) {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF) & 0x00FFFFFF;
-}
+QRgb pixel_mask(int color) { return bgr_color(color).rgb() & 0x00FFFFFF; }
 
 // Every pixel once, however often the shape covers it.
 void xor_pixels(QImage& canvas, std::vector<QPoint> pixels, int color) {
@@ -49,9 +50,36 @@ std::vector<QPoint> line_pixels(Point a, Point b) {
     return out;
 }
 
+// The device pixels of the canvas pixels l..r-1 by t..b-1.
+// Only the part on the bitmap: a damaged record's box may be far larger.
+void add_block(std::vector<QPoint>& out, const DeviceMap& map, const QImage& canvas, int l, int t, int r, int b) {
+    const QRect box = map.rect(l, t, r, b).intersected(canvas.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) out.emplace_back(x, y);
+}
+
+Point device_pixel(const DeviceMap& map, Point p) {
+    const QPointF d = map.point(p.x + 0.5, p.y + 0.5);
+    return Point{static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y()))};
+}
+
 }  // namespace
 
-void xor_line(QImage& canvas, Point a, Point b, int color, int width) {
+void xor_line(QImage& canvas, const DeviceMap& map, Point a, Point b, int color, int width) {
+    if (!map.identity()) {
+        // The line between the device pixels at the canvas pixels' centres,
+        // widened across its main direction.
+        const Point da = device_pixel(map, a), db = device_pixel(map, b);
+        const std::vector<QPoint> spine = line_pixels(da, db);
+        const int thick = map.width(width);
+        const bool flat = std::abs(db.x - da.x) >= std::abs(db.y - da.y);
+        std::vector<QPoint> pixels;
+        pixels.reserve(spine.size() * thick);
+        for (const QPoint& p : spine)
+            for (int k = 0; k < thick; ++k) pixels.push_back(p + (flat ? QPoint(0, k - thick / 2) : QPoint(k - thick / 2, 0)));
+        xor_pixels(canvas, std::move(pixels), color);
+        return;
+    }
     std::vector<QPoint> pixels = line_pixels(a, b);
     if (width > 1) {
         // The second pixel row lies across the line's main direction.
@@ -63,12 +91,28 @@ void xor_line(QImage& canvas, Point a, Point b, int color, int width) {
     xor_pixels(canvas, std::move(pixels), color);
 }
 
-void xor_dot(QImage& canvas, Point p, int color) {
+void xor_dot(QImage& canvas, const DeviceMap& map, Point p, int color) {
+    if (!map.identity()) {
+        std::vector<QPoint> pixels;
+        add_block(pixels, map, canvas, p.x - 1, p.y - 1, p.x + 1, p.y + 1);
+        xor_pixels(canvas, std::move(pixels), color);
+        return;
+    }
     xor_pixels(canvas, {{p.x - 1, p.y - 1}, {p.x, p.y - 1}, {p.x - 1, p.y}, {p.x, p.y}}, color);
 }
 
-void xor_rectangle(QImage& canvas, int l, int t, int r, int b, int color) {
+void xor_rectangle(QImage& canvas, const DeviceMap& map, int l, int t, int r, int b, int color) {
     if (r <= l || b <= t) return;
+    if (!map.identity()) {
+        // Each side the device pixels of its canvas pixels.
+        std::vector<QPoint> pixels;
+        add_block(pixels, map, canvas, l, t, r, t + 1);
+        add_block(pixels, map, canvas, l, b - 1, r, b);
+        add_block(pixels, map, canvas, l, t, l + 1, b);
+        add_block(pixels, map, canvas, r - 1, t, r, b);
+        xor_pixels(canvas, std::move(pixels), color);
+        return;
+    }
     // Only the part of the outline on the canvas: a damaged record's box
     // may be far larger than the canvas.
     const int x0 = std::max(l, 0), x1 = std::min(r, canvas.width());

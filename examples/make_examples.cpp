@@ -8,6 +8,7 @@
 
 #include "files/experiment_file.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/wiring.h"
 
@@ -38,8 +39,8 @@ void cell_and_lamp(Circuit& c) {
     sw.open = 0;
     TwoObjRecord& lamp = b.two(kLamp, 620, 300);
     lamp.r = 7.5;
-    lamp.param1 = 0.5;
-    lamp.param2 = 0.3;
+    lamp_max_current(lamp) = 0.5;
+    lamp_rated_power(lamp) = 0.3;
     b.wire(cell.term2_id, sw.term1_id, {{243, 195}});
     b.wire(sw.term2_id, lamp.term1_id, {{609, 195}});
     b.wire(lamp.term2_id, cell.term1_id, {{621, 420}, {157, 420}});
@@ -106,9 +107,9 @@ void every_apparatus(Circuit& c) {
     TwoObjRecord& supply = b.two(kPowerSupply, 370, 200);
     supply.emf = 10;
     TwoObjRecord& fuse_ok = b.two(kFuse, 450, 60);
-    fuse_ok.param1 = 2;
+    fuse_max_current(fuse_ok) = 2;
     TwoObjRecord& lamp10 = b.two(kLamp, 560, 67);
-    lamp10.param3 = 10;
+    lamp_brightness_index(lamp10) = 10;
     MeterRecord& vm = b.meter(kVoltmeter, 490, 175);
     b.wire(supply.term2_id, fuse_ok.term1_id, {{393, 59}});
     b.wire(fuse_ok.term2_id, lamp10.term1_id, {{520, 59}, {520, 75}});
@@ -141,7 +142,7 @@ void every_apparatus(Circuit& c) {
     // 2 V across a lamp that takes at most 0.1 A: it burns out.
     TwoObjRecord& storage = b.two(kStorageBattery, 60, 420);
     TwoObjRecord& burnt = b.two(kLamp, 170, 390);
-    burnt.param1 = 0.1;
+    lamp_max_current(burnt) = 0.1;
     b.wire(storage.term2_id, burnt.term1_id, {{72, 360}, {140, 360}, {140, 398}});
     b.wire(burnt.term2_id, storage.term1_id, {{171, 475}, {15, 475}, {15, 350}, {48, 350}});
 
@@ -161,7 +162,7 @@ void every_apparatus(Circuit& c) {
     const int relay = index(kRelay, 700, 380);
     TwoObjRecord& storage2 = b.two(kStorageBattery, 850, 420);
     TwoObjRecord& red = b.two(kSignalLamp, 800, 320);
-    red.param3 = 0x0000FF;
+    signal_lamp_colour(red) = 0x0000FF;
     const DcjdqRecord& rl = c.dcjdq[relay];
     b.wire(cell.term2_id, rl.coil2_id, {{723, 430}, {690, 430}});
     b.wire(rl.coil1_id, cell.term1_id, {{664, 430}, {637, 430}});

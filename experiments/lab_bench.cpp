@@ -5,6 +5,7 @@
 
 #include "model/gbk.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/wiring.h"
 
@@ -81,8 +82,8 @@ TwoTerminal Bench::on_line(int kind, int x, int line_y, std::string_view name) {
 
 TwoTerminal Bench::dry_cells(int x, int line_y, int cells, double cell_r, std::string_view name) {
     TwoTerminal p = on_line(kDryBatteryPack, x, line_y, name);
-    p.rec->param2 = cells;
-    p.rec->param3 = cell_r;
+    pack_cell_count(*p.rec) = cells;
+    pack_cell_resistance(*p.rec) = cell_r;
     p.rec->r = cells * cell_r;
     p.rec->emf = cells * 1.5;
     return p;
@@ -102,8 +103,8 @@ TwoTerminal Bench::switch_open(int x, int line_y, std::string_view name) {
 TwoTerminal Bench::lamp(int x, int y, double volts, double watts, double max_amps, std::string_view name) {
     TwoTerminal l = place(kLamp, x, y, name);
     l.rec->r = volts * volts / watts;
-    l.rec->param2 = watts;
-    l.rec->param1 = max_amps;
+    lamp_rated_power(*l.rec) = watts;
+    lamp_max_current(*l.rec) = max_amps;
     return l;
 }
 

@@ -2,6 +2,7 @@
 // signal lamp, the two-way stair light and choosing a meter's range.
 #include "lessons.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 
 namespace ampelora::lessons {
 
@@ -10,7 +11,7 @@ void fuse(Bench& b) {
     // the second one blows it.
     const TwoTerminal pack = b.dry_cells(500, 560, 2, 0, "电池组");
     const TwoTerminal fu = b.on_line(kFuse, 640, 560, "FU");
-    fu.rec->param1 = 0.4;
+    fuse_max_current(*fu.rec) = 0.4;
     const TwoTerminal s = b.switch_open(280, 560, "S");
     const TwoTerminal l1 = b.lamp(220, 192, 3, 0.75, 0.5, "L1");
     const TwoTerminal l2 = b.lamp(220, 372, 3, 0.75, 0.5, "L2");
@@ -82,11 +83,11 @@ void bell_and_signal_lamp(Bench& b) {
     const TwoTerminal battery = b.place(kNineVoltBattery, 200, 500, "电池");
     const TwoTerminal s1 = b.switch_open(400, 200, "S1");
     const TwoTerminal bell = b.place(kBell, 600, 280, "电铃");
-    bell.rec->param2 = 0.2;
+    bell_ringing_current(*bell.rec) = 0.2;
     const TwoTerminal s2 = b.switch_open(400, 380, "S2");
     const TwoTerminal lamp = b.on_line(kSignalLamp, 600, 380, "信号灯");
     lamp.rec->r = 60;
-    lamp.rec->param3 = 0x0000FF;
+    signal_lamp_colour(*lamp.rec) = 0x0000FF;
     b.route(battery.t2).y(s1.t1.at.y).to(s1.t1);
     b.route(s1.t1).y(260).x(300).y(s2.t1.at.y).to(s2.t1);
     b.route(s1.t2).x(bell.t1.at.x).to(bell.t1);

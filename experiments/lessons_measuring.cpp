@@ -3,6 +3,7 @@
 // and the resistance box. Sources lie at the bottom with "+" on the right.
 #include "lessons.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 
 namespace ampelora::lessons {
 
@@ -114,7 +115,7 @@ void bridge(Bench& b, int ox, double r4, const char* n) {
     const TwoTerminal r3 = b.resistor(ox + 100, 400, 15, "R3" + k);
     const TwoTerminal r4r = b.resistor(ox + 340, 400, r4, "R4" + k);
     const TwoTerminal g = b.place(kGalvanometer, ox + 220, 260, "G" + k);
-    g.rec->param2 = 100;
+    galvanometer_sensitivity(*g.rec) = 100;
     const TwoTerminal pack = b.dry_cells(ox + 220, 560, 2, 0, "电池组" + k);
     const TwoTerminal s = b.switch_open(ox + 100, 560, "S" + k);
     b.wire(r1.t2, r2.t1);
@@ -147,9 +148,9 @@ void resistance_factors(Bench& b) {
     for (const Wire& w : kWires) {
         const TwoTerminal ohm = b.place(kDigitalOhmmeter, 300, y, std::string("欧姆表") + w.name);
         const TwoTerminal rw = b.on_line(kResistanceWire, 520, ohm.t1.at.y, std::string("电阻丝") + w.name);
-        rw.rec->param2 = w.resistivity;
-        rw.rec->param3 = w.length;
-        rw.rec->param4 = w.section;
+        wire_resistivity(*rw.rec) = w.resistivity;
+        wire_length(*rw.rec) = w.length;
+        wire_cross_section(*rw.rec) = w.section;
         rw.rec->r = w.resistivity * w.length / w.section;
         b.route(ohm.t2).y(ohm.t2.at.y + 21).x(rw.t1.at.x).to(rw.t1);
         b.route(ohm.t1).y(ohm.t1.at.y + 36).x(rw.t2.at.x).to(rw.t2);

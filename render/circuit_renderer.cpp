@@ -8,7 +8,7 @@
 #include "model/number_text.h"
 #include "render/colors.h"
 #include "render/pen_canvas.h"
-#include "render/truncate.h"
+#include "model/truncate.h"
 
 namespace ampelora {
 
@@ -64,16 +64,23 @@ QFont arial(bool bold) {
 int stored_color(double value) { return truncate_to_int(value) & 0xFFFFFF; }
 
 // The whole bitmap: what was drawn beyond the drawing area must go too.
-void fill_background(PenCanvas& pen, const QImage& canvas) {
+void fill_background(PenCanvas& pen, const QImage& canvas, const DeviceMap& map) {
+    const Point first = map.canvas_pixel(QPointF(0, 0));
+    const Point last = map.canvas_pixel(QPointF(canvas.width(), canvas.height()));
     pen.set_pen(kWhite, 1);
     pen.set_brush(kWhite);
-    pen.rectangle(0, 0, canvas.width(), canvas.height());
+    pen.rectangle(first.x, first.y, last.x + 2, last.y + 2);
 }
 
 }  // namespace
 
 QFont readout_font() { return arial(true); }
 QFont label_font() { return arial(false); }
+QFont parameter_font() {
+    QFont f = arial(false);
+    f.setPixelSize(11);
+    return f;
+}
 
 std::string resistor_label(const TwoObjRecord& resistor) {
     return gbk_to_utf8(resistor.name) + "  " + format_real15(resistor.r) + "欧姆";
@@ -102,14 +109,23 @@ const CircuitRenderer::TwoObjRoutine CircuitRenderer::kTwoObjRoutines[] = {
 };
 
 CircuitRenderer::CircuitRenderer(const PictureSet& pictures, const LampPictures& lamps)
-    : pictures_(pictures), lamps_(lamps), readout_font_(readout_font()), label_font_(label_font()) {}
+    : pictures_(pictures),
+      lamps_(lamps),
+      readout_font_(readout_font()),
+      label_font_(label_font()),
+      parameter_font_(parameter_font()),
+      scaled_(pictures, lamps) {}
+
+const QImage& CircuitRenderer::slot_picture(int slot) { return scaled_.slot(slot, frame_->scene.map.scale); }
+
+const QImage& CircuitRenderer::lamp_picture_at(int n) { return scaled_.lamp(n, frame_->scene.map.scale); }
 
 void CircuitRenderer::Draw_obj(QImage& canvas, const Scene& scene) {
-    PenCanvas pen(canvas);
+    PenCanvas pen(canvas, scene.map);
     Frame f{pen, scene};
     frame_ = &f;
     lamp_pictures_.fill(0);
-    fill_background(pen, canvas);
+    fill_background(pen, canvas, scene.map);
     Draw_two_obj();
     Draw_ddszkg();
     Draw_dcjdq();
@@ -118,17 +134,18 @@ void CircuitRenderer::Draw_obj(QImage& canvas, const Scene& scene) {
     Draw_06_3abiao();
     Draw_dianxian();
     pen.set_pen_width(1);
+    if (scene.view.show_parameters) Draw_parameters();
     frame_ = nullptr;
 }
 
-void CircuitRenderer::Draw_back(QImage& canvas) {
-    PenCanvas pen(canvas);
-    fill_background(pen, canvas);
+void CircuitRenderer::Draw_back(QImage& canvas, const DeviceMap& map) {
+    PenCanvas pen(canvas, map);
+    fill_background(pen, canvas, map);
 }
 
 void CircuitRenderer::Draw_hdbzq_i(QImage& canvas, const Scene& scene, int index) {
     if (index < 0 || index >= kHdbzqCapacity) return;
-    PenCanvas pen(canvas);
+    PenCanvas pen(canvas, scene.map);
     Frame f{pen, scene};
     frame_ = &f;
     draw_rheostat(index);
@@ -154,7 +171,7 @@ void CircuitRenderer::Draw_ddszkg() {
     for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) {
         const DdszkgRecord& s = c.ddszkg[i];
         if (s.position >= 0 && s.position <= 2)
-            draw_picture(s.x, s.y, -kSpdtHalf.hx, -kSpdtHalf.hy, pictures_.slot(kSlotSpdtOff + s.position));
+            draw_picture(s.x, s.y, -kSpdtHalf.hx, -kSpdtHalf.hy, slot_picture(kSlotSpdtOff + s.position));
         frame(kSpdtSwitch, i, s.x, s.y, kSpdtHalf.hx, kSpdtHalf.hy);
     }
 }
@@ -166,7 +183,7 @@ void CircuitRenderer::Draw_dcjdq() {
         relay_rule(d, frame_->scene.resolve_pending);
         if (d.pulled_in == 0 || d.pulled_in == 1)
             draw_picture(d.x, d.y, -kRelayHalf.hx, -kRelayHalf.hy,
-                         pictures_.slot(d.pulled_in ? kSlotRelayPulledIn : kSlotRelayReleased));
+                         slot_picture(d.pulled_in ? kSlotRelayPulledIn : kSlotRelayReleased));
         frame(kRelay, i, d.x, d.y, kRelayHalf.hx, kRelayHalf.hy);
     }
 }
@@ -178,7 +195,7 @@ void CircuitRenderer::Draw_hdbzq() {
 void CircuitRenderer::draw_rheostat(int index) {
     const HdbzqRecord& h = frame_->scene.circuit.hdbzq[index];
     PenCanvas& pen = frame_->pen;
-    draw_picture(h.x, h.y, -kRheostatHalf.hx, -kRheostatHalf.hy, pictures_.slot(kSlotRheostat));
+    draw_picture(h.x, h.y, -kRheostatHalf.hx, -kRheostatHalf.hy, slot_picture(kSlotRheostat));
     const int sx = clip_coordinate(truncate_to_int(h.x + std::trunc(h.slider * 60) - 31));
     const int top = offset_point(h.x, h.y, 0, -18).y;
     pen.set_pen(kSliderDark, 5);
@@ -204,7 +221,7 @@ void CircuitRenderer::Draw_06_3abiao() {
 }
 
 void CircuitRenderer::draw_meter(const MeterRecord& m, int index, int kind, int slot, double angle) {
-    draw_picture(m.x, m.y, -kMeterHalf.hx, -kMeterHalf.hy, pictures_.slot(slot));
+    draw_picture(m.x, m.y, -kMeterHalf.hx, -kMeterHalf.hy, slot_picture(slot));
     needle(m.x, m.y, angle);
     frame(kind, index, m.x, m.y, kMeterHalf.hx, kMeterHalf.hy);
 }
@@ -252,7 +269,7 @@ void CircuitRenderer::two_obj_frame(const TwoObjRecord& t, int index) {
 
 void CircuitRenderer::Draw_dianzu(int index) {
     const TwoObjRecord& t = record(index);
-    two_obj_picture(t, pictures_.slot(kSlotResistor));
+    two_obj_picture(t, slot_picture(kSlotResistor));
     if (t.show_label == 1) {
         const Offset half = t.half_size[t.geometry_slot()];
         // The label stands on white whatever was drawn before it.
@@ -265,13 +282,13 @@ void CircuitRenderer::Draw_dianzu(int index) {
 }
 
 void CircuitRenderer::Draw_dianyuan(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotPowerSupply));
+    two_obj_picture(record(index), slot_picture(kSlotPowerSupply));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::digital_meter(int index, int slot) {
     const TwoObjRecord& t = record(index);
-    two_obj_picture(t, pictures_.slot(slot));
+    two_obj_picture(t, slot_picture(slot));
     two_obj_frame(t, index);
     PenCanvas& pen = frame_->pen;
     pen.set_pen_color(kBlack);
@@ -291,70 +308,69 @@ void CircuitRenderer::Draw_oumubiao(int index) { digital_meter(index, kSlotOhmme
 void CircuitRenderer::Draw_diandeng(int index) {
     TwoObjRecord& t = record(index);
     lamp_rule(t, frame_->scene.resolve_pending);
-    lamp_slot_ = lamp_picture(t, lamp_slot_);
-    lamp_pictures_[index] = lamp_slot_;
-    two_obj_picture(t, lamps_.picture(lamp_slot_));
+    lamp_pictures_[index] = lamp_slot_.choose(t);
+    two_obj_picture(t, lamp_picture_at(lamp_pictures_[index]));
     two_obj_frame(t, index);
 }
 
 void CircuitRenderer::Draw_dddzkg(int index) {
     const TwoObjRecord& t = record(index);
-    two_obj_picture(t, pictures_.slot(t.open == 1 ? kSlotSwitchOpen : kSlotSwitchClosed));
+    two_obj_picture(t, slot_picture(t.open == 1 ? kSlotSwitchOpen : kSlotSwitchClosed));
     two_obj_frame(t, index);
 }
 
 void CircuitRenderer::Draw_baoxiansi(int index) {
     TwoObjRecord& t = record(index);
     fuse_rule(t, frame_->scene.resolve_pending, frame_->scene.sound);
-    two_obj_picture(t, pictures_.slot(t.open == 1 ? kSlotFuseBlown : kSlotFuse));
+    two_obj_picture(t, slot_picture(t.open == 1 ? kSlotFuseBlown : kSlotFuse));
     two_obj_frame(t, index);
 }
 
 void CircuitRenderer::Draw_dianzusi(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotResistanceWire));
+    two_obj_picture(record(index), slot_picture(kSlotResistanceWire));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_bianzuxiang(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotResistanceBox));
+    two_obj_picture(record(index), slot_picture(kSlotResistanceBox));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_gandianchi(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotDryCell));
+    two_obj_picture(record(index), slot_picture(kSlotDryCell));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_xudianchi(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotStorageBattery));
+    two_obj_picture(record(index), slot_picture(kSlotStorageBattery));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_gandianchizu(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotDryPack));
+    two_obj_picture(record(index), slot_picture(kSlotDryPack));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_xudianchizu(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotStoragePack));
+    two_obj_picture(record(index), slot_picture(kSlotStoragePack));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_9vdianchi(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotNineVolt));
+    two_obj_picture(record(index), slot_picture(kSlotNineVolt));
     two_obj_frame(record(index), index);
 }
 
 void CircuitRenderer::Draw_lmdlj(int index) {
     const TwoObjRecord& t = record(index);
-    two_obj_picture(t, pictures_.slot(kSlotGalvanometer));
+    two_obj_picture(t, slot_picture(kSlotGalvanometer));
     needle(t.x, t.y, galvanometer_angle(t));
     two_obj_frame(t, index);
 }
 
 void CircuitRenderer::Draw_xinhaodeng(int index) {
     const TwoObjRecord& t = record(index);
-    two_obj_picture(t, pictures_.slot(kSlotSignalLamp));
+    two_obj_picture(t, slot_picture(kSlotSignalLamp));
     if (signal_lamp_lit(t)) {
         PenCanvas& pen = frame_->pen;
         const int color = stored_color(t.param3);
@@ -367,14 +383,17 @@ void CircuitRenderer::Draw_xinhaodeng(int index) {
 }
 
 void CircuitRenderer::Draw_dianling(int index) {
-    two_obj_picture(record(index), pictures_.slot(kSlotBell));
-    two_obj_frame(record(index), index);
+    const TwoObjRecord& t = record(index);
+    two_obj_picture(t, slot_picture(kSlotBell));
+    // Many classrooms have the sound off: the ringing shows as well.
+    if (bell_ringing(t)) ringing_marks(t);
+    two_obj_frame(t, index);
 }
 
 void CircuitRenderer::Draw_erjiguan(int index) {
     TwoObjRecord& t = record(index);
     diode_rule(t, frame_->scene.resolve_pending);
-    two_obj_picture(t, pictures_.slot(kSlotDiode));
+    two_obj_picture(t, slot_picture(kSlotDiode));
     two_obj_frame(t, index);
 }
 

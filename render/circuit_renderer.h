@@ -13,7 +13,9 @@
 
 #include "model/tables.h"
 #include "render/lamp_pictures.h"
+#include "render/device_map.h"
 #include "render/picture_set.h"
+#include "render/scaled_pictures.h"
 #include "render/terminal_map.h"
 #include "render/view_state.h"
 #include "render/wide_line.h"
@@ -28,17 +30,20 @@ class PenCanvas;
 inline constexpr int kBackgroundWidth = 1200;
 inline constexpr int kBackgroundHeight = 800;
 
-// What one redraw reads and may change.
+// What one redraw reads and may change, and where the canvas's pixels
+// lie in the bitmap (device resolution).
 struct Scene {
     Circuit& circuit;
     const ViewState& view;
     int& resolve_pending;
     SoundOutput& sound;
+    DeviceMap map{};
 };
 
 // Arial 13 px (fontconfig's metric twin where Arial is missing).
 QFont readout_font();  // bold, drawn yellow on black
 QFont label_font();    // regular, drawn blue
+QFont parameter_font();  // Arial 11 px, the values on the apparatus
 
 // The resistor's label: name, two spaces, resistance and "欧姆" (UTF-8).
 std::string resistor_label(const TwoObjRecord& resistor);
@@ -49,12 +54,12 @@ public:
 
     void Draw_obj(QImage& canvas, const Scene& scene);
     // White over the whole canvas.
-    void Draw_back(QImage& canvas);
+    void Draw_back(QImage& canvas, const DeviceMap& map = {});
     // One rheostat, drawn as the full redraw draws each.
     void Draw_hdbzq_i(QImage& canvas, const Scene& scene, int index);
 
     // The lamp picture slot 0 refers to: 1..11, 0 before any lamp was drawn.
-    int lamp_slot() const { return lamp_slot_; }
+    int lamp_slot() const { return lamp_slot_.picture(); }
     // The picture each lamp showed in the last redraw, by two_obj index;
     // 0 for the other records.
     std::vector<int> lamp_pictures() const { return std::vector<int>(lamp_pictures_.begin(), lamp_pictures_.end()); }
@@ -78,6 +83,10 @@ private:
     void Draw_3_15vbiao();
     void Draw_06_3abiao();
     void Draw_dianxian();
+    // The values written on the apparatus ("显示参数"), over everything.
+    void Draw_parameters();
+    void parameter_label(int x, int top, const std::string& text);
+    void ringing_marks(const TwoObjRecord& bell);
 
     void Draw_dianzu(int index);
     void Draw_dianyuan(int index);
@@ -106,6 +115,10 @@ private:
     // once the cache is full of other shapes.
     const StrokeStamp* arrow_stamp(const Arrow& arrow);
 
+    // The pictures at the bitmap's scale.
+    const QImage& slot_picture(int slot);
+    const QImage& lamp_picture_at(int n);
+
     // Helpers of the two-terminal members.
     TwoObjRecord& record(int index);
     void two_obj_picture(const TwoObjRecord& t, const QImage& picture);
@@ -120,9 +133,12 @@ private:
     const LampPictures& lamps_;
     const QFont readout_font_;
     const QFont label_font_;
+    const QFont parameter_font_;
+    ScaledPictures scaled_;
     TerminalMap terminals_;
     std::unordered_map<std::uint64_t, StrokeStamp> arrow_stamps_;
-    int lamp_slot_ = 0;
+    double arrow_stamp_scale_ = 1;
+    LampSlot lamp_slot_;
     std::array<int, kTwoObjCapacity> lamp_pictures_{};
     Frame* frame_ = nullptr;
 };

@@ -8,6 +8,8 @@ inline QColor bgr_color(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+inline int bgr_value(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
 inline constexpr int kWhite = 0xFFFFFF;
 inline constexpr int kBlack = 0x000000;
 inline constexpr int kRed = 0x0000FF;

@@ -13,7 +13,9 @@ LampPictures::LampPictures(const std::array<QImage, kCount>& pictures) {
 LampPictures LampPictures::from_resources() {
     std::array<QImage, kCount> pictures;
     for (int i = 0; i < kCount; ++i) pictures[i] = QImage(QStringLiteral(":/lamp/%1.png").arg(i + 1));
-    return LampPictures(pictures);
+    LampPictures out(pictures);
+    out.drawn_ = true;
+    return out;
 }
 
 const QImage& LampPictures::picture(int n) const {

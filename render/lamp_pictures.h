@@ -20,9 +20,12 @@ public:
 
     // Picture n (1..11), null for any other n.
     const QImage& picture(int n) const;
+    // The compiled-in pictures, which other scales draw again.
+    bool drawn() const { return drawn_; }
 
 private:
     std::array<QImage, kCount> pictures_;
+    bool drawn_ = false;
     QImage empty_;
 };
 

@@ -17,9 +17,14 @@ std::optional<DirectCanvas> direct_canvas(QImage& image) {
 
 }  // namespace
 
-PenCanvas::PenCanvas(QImage& image)
-    : direct_(direct_canvas(image)), painter_(&image) {
+PenCanvas::PenCanvas(QImage& image, const DeviceMap& map)
+    : direct_(direct_canvas(image)), painter_(&image), map_(map), scaled_(!map.identity()) {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void PenCanvas::canvas_transform(bool on) {
+    painter_.setTransform(on ? QTransform(map_.scale, 0, 0, map_.scale, -map_.origin.x(), -map_.origin.y())
+                             : QTransform());
 }
 
 void PenCanvas::set_pen(int color, int width) {
@@ -50,6 +55,10 @@ QPointF PenCanvas::wide_point(int x, int y) const {
 }
 
 void PenCanvas::wide_stroke(QPointF a, QPointF b) {
+    if (scaled_) {
+        device_stroke(map_.point(a.x(), a.y()), map_.point(b.x(), b.y()), pen_width_ * map_.scale / 2);
+        return;
+    }
     if (direct_) {
         direct_->stroke(a, b, pen_width_ / 2.0, bgr_color(pen_color_).rgb());
         return;
@@ -68,9 +77,32 @@ void PenCanvas::wide_stroke(QPointF a, QPointF b) {
     painter_.drawLine(a, b);
 }
 
+void PenCanvas::device_stroke(QPointF a, QPointF b, double radius) {
+    if (direct_) {
+        direct_->stroke(a, b, radius, bgr_color(pen_color_).rgb());
+        return;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(bgr_color(pen_color_));
+    painter_.drawEllipse(a, radius, radius);
+    if (a != b) {
+        painter_.drawEllipse(b, radius, radius);
+        painter_.setPen(QPen(bgr_color(pen_color_), 2 * radius, Qt::SolidLine, Qt::FlatCap));
+        painter_.drawLine(a, b);
+    }
+    painter_.setBrush(Qt::NoBrush);
+}
+
 void PenCanvas::line_to(int x, int y) {
     const Point from = at_;
     at_ = Point{x, y};
+    if (scaled_ && pen_width_ <= 1) {
+        // A one-pixel line joins the centres of its pixels.
+        if (from.x == x && from.y == y) return;
+        device_stroke(map_.point(from.x + 0.5, from.y + 0.5), map_.point(x + 0.5, y + 0.5), map_.scale / 2);
+        return;
+    }
     if (pen_width_ > 1) {
         wide_stroke(wide_point(from.x, from.y), wide_point(x, y));
         return;
@@ -113,20 +145,32 @@ void PenCanvas::dots(const std::vector<QPoint>& points) {
 
 bool PenCanvas::stamp(const StrokeStamp& stamp, int x, int y) {
     if (!direct_) return false;
-    direct_->stamp(stamp, x, y, bgr_color(pen_color_).rgb());
+    if (!scaled_) {
+        direct_->stamp(stamp, x, y, bgr_color(pen_color_).rgb());
+        return true;
+    }
+    // Only where the corner falls on a device pixel corner.
+    const QPointF at = map_.point(x, y);
+    const int dx = truncate_to_int(at.x()), dy = truncate_to_int(at.y());
+    if (at.x() != dx || at.y() != dy) return false;
+    direct_->stamp(stamp, dx, dy, bgr_color(pen_color_).rgb());
     return true;
 }
 
 void PenCanvas::rectangle(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    if (brush_solid_) painter_.fillRect(QRect(l, t, r - l, b - t), bgr_color(brush_color_));
+    // Scaled, each side covers the device pixels of its canvas pixels.
+    const auto area = [this](int x0, int y0, int x1, int y1) {
+        return scaled_ ? map_.rect(x0, y0, x1, y1) : QRect(x0, y0, x1 - x0, y1 - y0);
+    };
+    if (brush_solid_) painter_.fillRect(area(l, t, r, b), bgr_color(brush_color_));
     const QColor pen = bgr_color(pen_color_);
     const int w = std::max(1, pen_width_);
-    painter_.fillRect(QRect(l, t, r - l, w), pen);
-    painter_.fillRect(QRect(l, b - w, r - l, w), pen);
-    painter_.fillRect(QRect(l, t, w, b - t), pen);
-    painter_.fillRect(QRect(r - w, t, w, b - t), pen);
+    painter_.fillRect(area(l, t, r, t + w), pen);
+    painter_.fillRect(area(l, b - w, r, b), pen);
+    painter_.fillRect(area(l, t, l + w, b), pen);
+    painter_.fillRect(area(r - w, t, r, b), pen);
 }
 
 void PenCanvas::ellipse(int l, int t, int r, int b) {
@@ -137,7 +181,9 @@ void PenCanvas::ellipse(int l, int t, int r, int b) {
         painter_.setBrush(bgr_color(brush_color_));
     else
         painter_.setBrush(Qt::NoBrush);
+    if (scaled_) canvas_transform(true);
     painter_.drawEllipse(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
+    if (scaled_) canvas_transform(false);
     painter_.setBrush(Qt::NoBrush);
 }
 
@@ -145,16 +191,20 @@ void PenCanvas::text_out(int x, int y, const QString& text, const QFont& font, i
     const QFontMetrics metrics(font);
     if (brush_solid_) {
         painter_.setRenderHint(QPainter::Antialiasing, false);
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                          bgr_color(brush_color_));
+        const int w = metrics.horizontalAdvance(text), h = metrics.height();
+        painter_.fillRect(scaled_ ? map_.rect(x, y, x + w, y + h) : QRect(x, y, w, h), bgr_color(brush_color_));
     }
     painter_.setFont(font);
     painter_.setPen(bgr_color(color));
+    // The glyphs are rasterised at the scaled size, not enlarged.
+    if (scaled_) canvas_transform(true);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+    if (scaled_) canvas_transform(false);
 }
 
 void PenCanvas::draw_picture(int x, int y, const QImage& picture) {
-    if (!picture.isNull()) painter_.drawImage(QPoint(x, y), picture);
+    if (picture.isNull()) return;
+    painter_.drawImage(scaled_ ? QPoint(map_.edge_x(x), map_.edge_y(y)) : QPoint(x, y), picture);
 }
 
 }  // namespace ampelora

@@ -1,6 +1,10 @@
 #include "render/picture_set.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+
+#include "vector_pictures.h"
 
 #include "render/see_through.h"
 
@@ -25,15 +29,38 @@ constexpr PictureFile kFiles[] = {
 
 std::span<const PictureFile> picture_files() { return kFiles; }
 
+const PictureFile* picture_file(int slot) {
+    for (const PictureFile& f : kFiles)
+        if (f.slot == slot) return &f;
+    return nullptr;
+}
+
+bool built_picture_file(const char* path, const QByteArray& bytes) {
+    // "<digest> <path>" lines, compiled in by the build that drew the files.
+    static const QByteArray digests = [] {
+        QFile list(QString::fromLatin1(art::kDigestsResource));
+        return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+    }();
+    return digests.contains(art::file_digest(bytes) + ' ' + QByteArray(path) + '\n');
+}
+
 std::optional<std::string> PictureSet::load_picture_set(const std::string& base_dir) {
+    ++generation_;
     for (const PictureFile& f : kFiles) {
         const QString path = QString::fromStdString(base_dir + f.path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("不能装入图片“%1”：%2").arg(path, file.errorString()).toStdString();
+        const QByteArray bytes = file.readAll();
+        QBuffer buffer;
+        buffer.setData(bytes);
         // The files are bitmaps whatever their name says; nothing else is taken.
-        QImageReader reader(path, "bmp");
+        QImageReader reader(&buffer, "bmp");
         const QImage picture = reader.read();
         if (picture.isNull())
             return QStringLiteral("不能装入图片“%1”：%2").arg(path, reader.errorString()).toStdString();
         slots_[f.slot] = see_through(picture);
+        built_[f.slot] = built_picture_file(f.path, bytes);
     }
     return std::nullopt;
 }

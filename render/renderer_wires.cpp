@@ -76,6 +76,12 @@ void CircuitRenderer::draw_wire(int index, const DianxianRecord& w) {
 }
 
 const StrokeStamp* CircuitRenderer::arrow_stamp(const Arrow& arrow) {
+    // Stamps are device pixels: another scale needs other ones.
+    const double scale = frame_->scene.map.scale;
+    if (scale != arrow_stamp_scale_) {
+        arrow_stamps_.clear();
+        arrow_stamp_scale_ = scale;
+    }
     const int d[4] = {arrow.wing1.x - arrow.tip.x, arrow.wing1.y - arrow.tip.y, arrow.wing2.x - arrow.tip.x,
                       arrow.wing2.y - arrow.tip.y};
     std::uint64_t key = 0;
@@ -83,9 +89,9 @@ const StrokeStamp* CircuitRenderer::arrow_stamp(const Arrow& arrow) {
     if (const auto it = arrow_stamps_.find(key); it != arrow_stamps_.end()) return &it->second;
     if (arrow_stamps_.size() >= kArrowStampLimit) return nullptr;
     StrokeStamp& stamp = arrow_stamps_[key];
-    const double radius = kWireWidth / 2.0;
-    add_to_stamp(stamp, QPointF(d[0], d[1]), QPointF(0, 0), radius);
-    add_to_stamp(stamp, QPointF(d[2], d[3]), QPointF(0, 0), radius);
+    const double radius = kWireWidth * scale / 2.0;
+    add_to_stamp(stamp, QPointF(d[0], d[1]) * scale, QPointF(0, 0), radius);
+    add_to_stamp(stamp, QPointF(d[2], d[3]) * scale, QPointF(0, 0), radius);
     return &stamp;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the canvas shows besides the tables: the selection and the current
-// arrows toggle. The main window owns it; the renderer only reads it.
+// What the canvas shows besides the tables: the selection, the current
+// arrows toggle and the values on the apparatus. The main window owns it; the renderer only reads it.
 
 namespace ampelora {
 
@@ -10,6 +10,7 @@ struct ViewState {
     int wire_selected = 0;
     int selected_wire = 0;
     int show_current_direction = 0;
+    int show_parameters = 0;  // "显示参数": values written on the apparatus
 };
 
 }  // namespace ampelora

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "render/truncate.h"
+#include "model/truncate.h"
 
 namespace ampelora {
 

@@ -8,6 +8,7 @@
 
 #include "model/gbk.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "solver/response.h"
 
 namespace ampelora {
@@ -113,10 +114,11 @@ int decimals_for(double resolution) {
 }
 
 Reading read_galvanometer(const TwoObjRecord& g) {
-    if (!(g.param2 > 0) || !std::isfinite(g.param2)) return Reading{};
-    const double resolution = kGalvanometerResolution / g.param2;
-    const double full = kGalvanometerFullScale / g.param2;
-    Reading r = read_scale(galvanometer_deflection(g) / g.param2, full, true, resolution, decimals_for(resolution));
+    const double sensitivity = galvanometer_sensitivity(g);
+    if (!(sensitivity > 0) || !std::isfinite(sensitivity)) return Reading{};
+    const double resolution = kGalvanometerResolution / sensitivity;
+    const double full = kGalvanometerFullScale / sensitivity;
+    Reading r = read_scale(galvanometer_deflection(g) / sensitivity, full, true, resolution, decimals_for(resolution));
     r.range = "±" + general_form(full, 6) + " A";
     return r;
 }

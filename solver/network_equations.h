@@ -6,7 +6,7 @@
 
 #include "model/tables.h"
 #include "solver/branches.h"
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 #include "solver/id_index.h"
 
 namespace ampelora {

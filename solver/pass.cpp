@@ -1,9 +1,8 @@
 #include "solver/pass.h"
 
 #include "solver/branch_list.h"
-#include "solver/elimination.h"
-#include "solver/exact_solver.h"
 #include "solver/isolated_parts.h"
+#include "solver/linear/linear_solver.h"
 #include "solver/network_equations.h"
 #include "solver/readout.h"
 
@@ -14,8 +13,7 @@ Simulation::Simulation()
       eq_(std::make_unique<EquationSystem>()),
       isolated_(std::make_unique<IsolatedParts>()),
       equations_(std::make_unique<NetworkEquations>()),
-      exact_(std::make_unique<ExactSolver>()),
-      exact_solution_(std::make_unique<std::array<double, EquationSystem::kDim>>()) {
+      linear_(std::make_unique<LinearSolver>()) {
     outcome_.warnings.reserve(kTwoObjCapacity);
 }
 
@@ -40,18 +38,7 @@ const PassOutcome& Simulation::run(Circuit& c, bool classify) {
     } else {
         EquationSystem& eq = *eq_;
         eq.eq_cols = eq.eq_rows;
-        // The exact solution, correctly rounded, is the result; only a
-        // singular system falls back to the written elimination's values.
-        if (exact_->solve(eq, *exact_solution_)) {
-            out.exact = true;
-            for (int k = 1; k <= eq.eq_rows; ++k) eq.eq_solution[k] = (*exact_solution_)[k];
-        } else {
-            // Only a singular system needs the written elimination; its
-            // workspace is made the first time one comes.
-            if (!eliminator_) eliminator_ = std::make_unique<Eliminator>();
-            eliminator_->solve(eq);
-            if (classify) eliminator_->classify(eq);
-        }
+        out.exact = linear_->solve(eq, classify);
         read_out(c, *branch_list_, eq, out.warnings);
     }
     IsolatedParts::untie(c);

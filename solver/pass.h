@@ -8,16 +8,15 @@
 
 #include "model/tables.h"
 #include "solver/branches.h"
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 
 inline constexpr char kTooComplexMessage[] =
     "对不起！您的电路太复杂了，您的电脑没有足够的资源来处理这样的电路.";
 
-class Eliminator;
-class ExactSolver;
 class IsolatedParts;
+class LinearSolver;
 class NetworkEquations;
 
 struct PassOutcome {
@@ -57,9 +56,7 @@ private:
     std::unique_ptr<EquationSystem> eq_;
     std::unique_ptr<IsolatedParts> isolated_;
     std::unique_ptr<NetworkEquations> equations_;
-    std::unique_ptr<ExactSolver> exact_;
-    std::unique_ptr<Eliminator> eliminator_;
-    std::unique_ptr<std::array<double, EquationSystem::kDim>> exact_solution_;
+    std::unique_ptr<LinearSolver> linear_;
     PassOutcome outcome_;
 };
 

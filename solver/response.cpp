@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
+#include "model/truncate.h"
 
 namespace ampelora {
 
@@ -35,14 +36,14 @@ double needle_angle(double deflection) { return clamp_needle(kZeroAngle - deflec
 void lamp_rule(TwoObjRecord& lamp, int& resolve_pending) {
     // Only a lamp that still conducts burns out: a burnt lamp with a damaged
     // negative maximum current must not ask for passes for ever.
-    if (lamp.open != 1 && std::fabs(lamp.current) > lamp.param1) {
+    if (lamp.open != 1 && std::fabs(lamp.current) > lamp_max_current(lamp)) {
         lamp.open = 1;
         resolve_pending = 1;
     }
 }
 
 void fuse_rule(TwoObjRecord& fuse, int& resolve_pending, SoundOutput& sound) {
-    if (fuse.open == 0 && std::fabs(fuse.current) > fuse.param1) {
+    if (fuse.open == 0 && std::fabs(fuse.current) > fuse_max_current(fuse)) {
         fuse.open = 1;
         sound.play(kFuseSound);
         resolve_pending = 1;
@@ -85,17 +86,19 @@ void apply_state_rules(Circuit& c, int& resolve_pending, SoundOutput& sound) {
 int lamp_picture(const TwoObjRecord& lamp, int last_picture) {
     if (lamp.open == 1) return 11;
     if (lamp.variant != 1) return last_picture;
+    // At its rated power a lamp shows its brightness index; the level is
+    // in proportion to the power it takes.
     const double power = std::fabs((lamp.v_term2 - lamp.v_term1) * lamp.current);
-    const double level = std::trunc(lamp.param3 * power / lamp.param2);
+    const double level = std::trunc(lamp_brightness_index(lamp) * power / lamp_rated_power(lamp));
     if (std::isnan(level)) return 1;
     if (level < 0 || level >= 10) return 10;
     return level <= 1 ? 1 : static_cast<int>(level);
 }
 
-bool signal_lamp_lit(const TwoObjRecord& lamp) { return std::fabs(lamp.current) >= lamp.param2; }
+bool signal_lamp_lit(const TwoObjRecord& lamp) { return std::fabs(lamp.current) >= signal_lamp_lighting_current(lamp); }
 
 bool bell_ringing(const TwoObjRecord& bell) {
-    return bell.param2 != 0 && std::fabs(bell.current) >= bell.param2;
+    return bell_ringing_current(bell) != 0 && std::fabs(bell.current) >= bell_ringing_current(bell);
 }
 
 std::string general_form(double value, int digits) {
@@ -123,7 +126,7 @@ double voltmeter_deflection(const MeterRecord& m) { return (m.v_inner - m.v_neg)
 
 double ammeter_deflection(const MeterRecord& m) { return (m.v_end - m.v_neg) * 1e8; }
 
-double galvanometer_deflection(const TwoObjRecord& g) { return -g.current * g.param2; }
+double galvanometer_deflection(const TwoObjRecord& g) { return -g.current * galvanometer_sensitivity(g); }
 
 double voltmeter_angle(const MeterRecord& m) { return needle_angle(voltmeter_deflection(m)); }
 
@@ -132,17 +135,6 @@ double ammeter_angle(const MeterRecord& m) { return needle_angle(ammeter_deflect
 double galvanometer_angle(const TwoObjRecord& g) {
     return clamp_needle(kZeroAngle - galvanometer_deflection(g) / 6 * kSpan - kGalvanometerOffset);
 }
-
-namespace {
-
-// Truncates toward zero, kept inside int for coordinates near its limits.
-int truncate_to_int(double v) {
-    if (!(v > -2147483648.0)) return INT32_MIN;
-    if (!(v < 2147483647.0)) return INT32_MAX;
-    return static_cast<int>(v);
-}
-
-}  // namespace
 
 Point needle_end(int x, int y, double angle_degrees) {
     const double a = angle_degrees * M_PI / 180.0;

@@ -41,6 +41,19 @@ void apply_state_rules(Circuit& c, int& resolve_pending, SoundOutput& sound);
 // Lamp picture 1..11 (11 burnt out); `last_picture` is the picture chosen
 // last for any lamp, shown by lamps whose variant is not 1.
 int lamp_picture(const TwoObjRecord& lamp, int last_picture);
+
+// Slot 0 of the picture set, the one owner of the lamp picture chosen last.
+// It is empty (0: no lamp drawn) until a lamp chooses a picture and keeps
+// that picture from one redraw to the next.
+class LampSlot {
+public:
+    // The picture `lamp` shows, which the slot keeps.
+    int choose(const TwoObjRecord& lamp) { return picture_ = lamp_picture(lamp, picture_); }
+    int picture() const { return picture_; }
+
+private:
+    int picture_ = 0;
+};
 bool signal_lamp_lit(const TwoObjRecord& lamp);
 bool bell_ringing(const TwoObjRecord& bell);
 

@@ -2,14 +2,10 @@
 
 namespace ampelora {
 
-TickResult timer_tick(Circuit& c, Simulation& sim, SoundOutput& sound, const std::function<void()>& redraw) {
-    TickResult result;
-    if (sim.resolve_pending == 1) {
-        result.outcome = &sim.doing(c);
-        redraw();
-    }
+void timer_tick(Circuit& c, Simulation& sim, SoundOutput& sound,
+                const std::function<void(const PassOutcome&)>& after_pass) {
+    if (sim.resolve_pending == 1) after_pass(sim.doing(c));
     bell_tick(c, sound);
-    return result;
 }
 
 }  // namespace ampelora

@@ -7,13 +7,10 @@
 
 namespace ampelora {
 
-// `outcome` names the pass the tick ran (valid until the next pass), or is null.
-struct TickResult {
-    const PassOutcome* outcome = nullptr;
-};
-
-// `redraw` is the full redraw that follows a pass; it applies the state
-// rules and may set resolve_pending again.
-TickResult timer_tick(Circuit& c, Simulation& sim, SoundOutput& sound, const std::function<void()>& redraw);
+// `after_pass` gets the outcome of the pass the tick ran (valid until the
+// next pass) and does the full redraw that follows it; the redraw applies
+// the state rules and may set resolve_pending again.
+void timer_tick(Circuit& c, Simulation& sim, SoundOutput& sound,
+                const std::function<void(const PassOutcome&)>& after_pass);
 
 }  // namespace ampelora

@@ -18,9 +18,9 @@ constexpr QRgb kSilver = 0xFFC0C0C0;
 
 // A kind's picture shrunk into w x h, with its needle at rest or its slider
 // in the middle, as it looks before it is wired.
-QImage shrunk(int kind, int state, int w, int h) {
+QImage shrunk(int kind, int state, int w, int h, double scale) {
     const Frame f = frame_of(kind);
-    Sketch s(w, h);
+    Sketch s(w, h, scale);
     QPainter& p = s.painter();
     paint_scaled(p, kind, state, QRectF(0, 0, w, h));
     p.scale(double(w) / f.size.width(), double(h) / f.size.height());
@@ -39,8 +39,8 @@ QImage shrunk(int kind, int state, int w, int h) {
     return s.finish_on(kSilver);
 }
 
-QImage up_arrow() {
-    Sketch s(95, 20);
+QImage up_arrow(double scale) {
+    Sketch s(95, 20, scale);
     QPainter& p = s.painter();
     QLinearGradient g(0, 0, 0, 20);
     g.setColorAt(0, QColor(212, 212, 212));
@@ -65,14 +65,14 @@ QImage up_arrow() {
 
 }  // namespace
 
-std::vector<NamedImage> box_pictures() {
+std::vector<NamedImage> box_pictures(double scale) {
     return {
-        {QStringLiteral("rheostat"), shrunk(kRheostat, 0, 118, 39)},
-        {QStringLiteral("ammeter"), shrunk(kAmmeter, 1, 88, 78)},
-        {QStringLiteral("voltmeter"), shrunk(kVoltmeter, 0, 90, 80)},
-        {QStringLiteral("galvanometer"), shrunk(kGalvanometer, 0, 85, 81)},
-        {QStringLiteral("lamp"), lay_on(lamp_painting(1), kSilver)},
-        {QStringLiteral("up"), up_arrow()},
+        {QStringLiteral("rheostat"), shrunk(kRheostat, 0, 118, 39, scale)},
+        {QStringLiteral("ammeter"), shrunk(kAmmeter, 1, 88, 78, scale)},
+        {QStringLiteral("voltmeter"), shrunk(kVoltmeter, 0, 90, 80, scale)},
+        {QStringLiteral("galvanometer"), shrunk(kGalvanometer, 0, 85, 81, scale)},
+        {QStringLiteral("lamp"), lay_on(lamp_painting(1, scale), kSilver)},
+        {QStringLiteral("up"), up_arrow(scale)},
     };
 }
 

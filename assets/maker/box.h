@@ -7,6 +7,7 @@
 namespace ampelora::art {
 
 // rheostat, ammeter, voltmeter, galvanometer, lamp and the "no tool" arrow.
-std::vector<NamedImage> box_pictures();
+// `scale` device pixels per picture pixel.
+std::vector<NamedImage> box_pictures(double scale = 1);
 
 }  // namespace ampelora::art

@@ -50,9 +50,15 @@ const PictureFile* find_picture(int kind, int state) {
     return nullptr;
 }
 
-QImage render(const PictureFile& file) {
+const PictureFile* find_picture_file(const QString& name) {
+    for (const PictureFile& f : kFiles)
+        if (name == QString::fromUtf8(f.name)) return &f;
+    return nullptr;
+}
+
+QImage render(const PictureFile& file, double scale) {
     const Frame frame = frame_of(file.kind);
-    Sketch s(frame.size.width(), frame.size.height());
+    Sketch s(frame.size.width(), frame.size.height(), scale);
     file.draw(s.painter(), frame, file.state);
     return s.finish();
 }

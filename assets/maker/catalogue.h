@@ -17,6 +17,9 @@ struct PictureFile {
 
 std::span<const PictureFile> picture_files();
 const PictureFile* find_picture(int kind, int state);
-QImage render(const PictureFile& file);
+QImage render(const PictureFile& file, double scale = 1);
+// The drawing of a picture file of the obj folder by its name, null for
+// names not ours.
+const PictureFile* find_picture_file(const QString& name);
 
 }  // namespace ampelora::art

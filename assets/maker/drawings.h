@@ -51,14 +51,15 @@ void draw_relay(QPainter& p, const Frame& f, int state);
 // 11 burnt out.
 inline constexpr int kLampWidth = 27;
 inline constexpr int kLampHeight = 46;
-QImage lamp_picture(int index);
+// `scale` device pixels per picture pixel.
+QImage lamp_picture(int index, double scale = 1);
 // The same before it is laid on white, for drawing it into other pictures.
-QImage lamp_painting(int index);
+QImage lamp_painting(int index, double scale = 1);
 
 // Window pictures.
-QImage resistance_box_panel();  // 333 x 237
-QImage about_picture();         // 253 x 169
-QImage warning_picture();       // 245 x 321
+QImage resistance_box_panel(double scale = 1);  // 333 x 237
+QImage about_picture(double scale = 1);         // 253 x 169
+QImage warning_picture(double scale = 1);       // 245 x 321
 
 // Paints a kind's picture scaled into `target` (the component box and the
 // window pictures reuse the apparatus).

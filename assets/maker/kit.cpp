@@ -15,9 +15,13 @@ namespace {
 constexpr int kFaintestAlpha = 24;
 }  // namespace
 
-Sketch::Sketch(int width, int height) : image_(width, height, QImage::Format_ARGB32_Premultiplied) {
+int scaled_extent(int size, double scale) { return static_cast<int>(std::ceil(size * scale - 1e-9)); }
+
+Sketch::Sketch(int width, int height, double scale)
+    : image_(scaled_extent(width, scale), scaled_extent(height, scale), QImage::Format_ARGB32_Premultiplied) {
     image_.fill(Qt::transparent);
     painter_.begin(&image_);
+    if (scale != 1) painter_.scale(scale, scale);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "vector_pictures.h"
+
 namespace ampelora::art {
 
 // Every binding post ends in this brass screw tip, centred on the terminal.
@@ -37,7 +39,8 @@ inline const QColor kPaperWhite{254, 254, 254};
 // comes out pure white: only the untouched background keeps it.
 class Sketch {
 public:
-    Sketch(int width, int height);
+    // `scale` device pixels per picture pixel: the same drawing, finer.
+    Sketch(int width, int height, double scale = 1);
     QPainter& painter() { return painter_; }
     QImage finish();
     QImage finish_on(QRgb key);  // see lay_on
@@ -55,6 +58,7 @@ QImage lay_on(const QImage& painting, QRgb key);
 
 enum class FontFace { Latin, LatinNarrow, Cjk, CjkSerif };
 QFont font(FontFace face, double pixels, bool bold = false);
+
 
 // Text centred on a point.
 void text_at(QPainter& p, QPointF centre, const QString& text, const QFont& f, QColor colour);

@@ -1,7 +1,7 @@
 // Writes the program's run-time pictures and sounds, or the pictures that
 // are compiled into it, or contact sheets to look at them.
 //   ampelora-picture-maker run <dir>          the program's working directory
-//   ampelora-picture-maker resources <dir>    lamp/*.png, box/*.png
+//   ampelora-picture-maker resources <dir>    lamp/*.png, box/*.png, run/digests.txt
 //   ampelora-picture-maker sheet <png> [zoom] pages <name>-1.png, <name>-2.png, ...
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include "drawings.h"
 #include "sheet.h"
 #include "sounds.h"
+#include "vector_pictures.h"
 
 namespace {
 
@@ -38,13 +39,16 @@ bool save_bytes(const QByteArray& bytes, const QString& path) {
     return true;
 }
 
+// The bytes the digests of the compiled-in list are taken of.
+bool save_picture(const QString& run, const QString& relative_path) {
+    return save_bytes(bmp_bytes(run_file_picture(relative_path, 1)), run + relative_path);
+}
+
 bool write_run_tree(const QString& run) {
     bool ok = true;
-    for (const PictureFile& file : picture_files())
-        ok &= save_image(render(file), run + "/obj/" + QString::fromUtf8(file.name), "BMP");
-    ok &= save_image(resistance_box_panel(), run + "/obj/Formbzx.obj", "BMP");
-    ok &= save_image(about_picture(), run + "/show.bmp", "BMP");
-    ok &= save_image(warning_picture(), run + "/warning.bmp", "BMP");
+    for (const PictureFile& file : picture_files()) ok &= save_picture(run, "/obj/" + QString::fromUtf8(file.name));
+    for (const char* path : {"/obj/Formbzx.obj", "/show.bmp", "/warning.bmp"})
+        ok &= save_picture(run, QString::fromUtf8(path));
     ok &= save_bytes(wav_file(bell_ring()), run + QStringLiteral("/obj/电铃.wav"));
     ok &= save_bytes(wav_file(fuse_crack()), run + QStringLiteral("/obj/爆断.wav"));
     return ok;
@@ -54,6 +58,7 @@ bool write_resources(const QString& dir) {
     bool ok = true;
     for (int k = 1; k <= 11; ++k) ok &= save_image(lamp_picture(k), dir + QString("/lamp/%1.png").arg(k), "PNG");
     for (const NamedImage& b : box_pictures()) ok &= save_image(b.image, dir + "/box/" + b.name + ".png", "PNG");
+    ok &= save_bytes(run_tree_digests(), dir + "/run/digests.txt");
     return ok;
 }
 

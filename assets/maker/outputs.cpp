@@ -31,16 +31,18 @@ QColor mix(QColor a, QColor b, double t) {
 
 }  // namespace
 
-QImage lamp_painting(int index) {
+QImage lamp_painting(int index, double scale) {
     const Frame f = frame_of(kLamp);
     const QPointF t1 = pixel_centre(f.terminals[0]), t2 = pixel_centre(f.terminals[1]);
     const bool burnt = index >= 11;
     const double glow = burnt || index <= 1 ? 0 : (index - 1) / 9.0;  // 0 .. 1
     const double cx = 14;
-    QImage image(kLampWidth, kLampHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(scaled_extent(kLampWidth, scale), scaled_extent(kLampHeight, scale),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1) p.scale(scale, scale);
     const QPainterPath glass = bulb_outline(cx);
     const QPointF filament(cx, 10.5);
     // Halo round the lit bulb, warm orange when faint, yellow when bright.
@@ -114,7 +116,7 @@ QImage lamp_painting(int index) {
     return image;
 }
 
-QImage lamp_picture(int index) { return lay_on_white(lamp_painting(index)); }
+QImage lamp_picture(int index, double scale) { return lay_on_white(lamp_painting(index, scale)); }
 
 void draw_signal_lamp(QPainter& p, const Frame& f, int) {
     const QPointF t1 = pixel_centre(f.terminals[0]), t2 = pixel_centre(f.terminals[1]);

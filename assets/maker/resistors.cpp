@@ -172,9 +172,9 @@ void draw_resistance_box(QPainter& p, const Frame& f, int) {
     binding_post(p, t2, Knob::Brass, 4.3);
 }
 
-QImage resistance_box_panel() {
+QImage resistance_box_panel(double scale) {
     constexpr int kW = 333, kH = 237;
-    Sketch s(kW, kH);
+    Sketch s(kW, kH, scale);
     QPainter& p = s.painter();
     // Wooden rim round the black panel.
     QLinearGradient wood(0, 0, kW, kH);

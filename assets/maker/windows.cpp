@@ -65,7 +65,9 @@ void spark(QPainter& p, QPointF c, double r) {
 
 void paint_scaled(QPainter& p, int kind, int state, const QRectF& target) {
     if (kind == kLamp) {
-        p.drawImage(target, lamp_painting(state));
+        // Painted at the device resolution the target ends up at.
+        const double device = p.deviceTransform().m11() * target.width() / kLampWidth;
+        p.drawImage(target, lamp_painting(state, device));
         return;
     }
     const PictureFile* file = find_picture(kind, state);
@@ -78,9 +80,9 @@ void paint_scaled(QPainter& p, int kind, int state, const QRectF& target) {
     p.restore();
 }
 
-QImage about_picture() {
+QImage about_picture(double scale) {
     constexpr int kW = 253, kH = 169;
-    Sketch s(kW, kH);
+    Sketch s(kW, kH, scale);
     QPainter& p = s.painter();
     QLinearGradient sky(0, 0, 0, kH);
     sky.setColorAt(0, QColor(214, 230, 246));
@@ -116,9 +118,9 @@ QImage about_picture() {
     return s.finish();
 }
 
-QImage warning_picture() {
+QImage warning_picture(double scale) {
     constexpr int kW = 245, kH = 321;
-    Sketch s(kW, kH);
+    Sketch s(kW, kH, scale);
     QPainter& p = s.painter();
     QLinearGradient bg(0, 0, 0, kH);
     bg.setColorAt(0, QColor(255, 250, 228));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "heap_counter.h"
@@ -36,7 +37,7 @@ std::unique_ptr<Circuit> largest_circuit(bool diagonal) {
         TwoObjRecord& t = c->two_obj[index];
         t.v_term2 = 0.5 + i % 7;
         t.current = 0.01 * (i % 13);
-        if (t.kind == kFuse) t.param1 = 100;  // the fuses stay intact
+        if (t.kind == kFuse) fuse_max_current(t) = 100;  // the fuses stay intact
     }
     const auto place_many = [&](int kind, int count) {
         for (int i = 0; i < count; ++i) place_element(*c, kind, xs(rng), ys(rng));
@@ -125,21 +126,32 @@ void BM_FullRedrawOfTheLargestCircuit(benchmark::State& state) {
         for (auto& w : c->dianxian) w.state = kWireFree;
     SilentSound sound;
     int pending = 0;
-    QImage canvas(1200, 800, QImage::Format_RGB32);
+    // Scale in quarters: 4 is the canvas as written, 8 a screen at twice the
+    // pixels (or 200 % zoom), drawn from the vector pictures.
+    const double scale = state.range(3) / 4.0;
+    QImage canvas(static_cast<int>(1200 * scale), static_cast<int>(800 * scale), QImage::Format_RGB32);
+    const DeviceMap map{scale, {}};
+    // The pictures at that scale are made by the first redraw.
+    renderer.Draw_obj(canvas, Scene{*c, view, pending, sound, map});
     for (auto _ : state) {
-        renderer.Draw_obj(canvas, Scene{*c, view, pending, sound});
+        renderer.Draw_obj(canvas, Scene{*c, view, pending, sound, map});
         benchmark::DoNotOptimize(canvas.constBits());
     }
     state.counters["two_obj"] = first_free(c->two_obj);
     state.counters["wires"] = first_free(c->dianxian);
 }
-// Args: wires drawn, arrows on, diagonal wires. The goal is for {1, 1, 0}.
+// Args: wires drawn, arrows on, diagonal wires, scale in quarters. The goals
+// are for {1, 1, 0, 4} and {1, 1, 0, 8} (16 ms).
 BENCHMARK(BM_FullRedrawOfTheLargestCircuit)
-    ->ArgNames({"wires", "arrows", "diagonal"})
-    ->Args({1, 1, 0})
-    ->Args({1, 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({1, 1, 1})
+    ->ArgNames({"wires", "arrows", "diagonal", "quarters"})
+    ->Args({1, 1, 0, 4})
+    ->Args({1, 0, 0, 4})
+    ->Args({0, 0, 0, 4})
+    ->Args({1, 1, 1, 4})
+    ->Args({1, 1, 0, 6})
+    ->Args({1, 1, 0, 8})
+    ->Args({1, 0, 0, 8})
+    ->Args({0, 0, 0, 8})
     ->Unit(benchmark::kMillisecond);
 
 // The frame a slider drag costs on a near-limit circuit of the mixed

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/kinds.h"
-#include "solver/elimination.h"
+#include "solver/linear/elimination.h"
 #include "support/circuit_builder.h"
 #include "support/dense_elimination.h"
 #include "support/random_systems.h"

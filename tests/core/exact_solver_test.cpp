@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "solver/branches.h"
-#include "solver/exact_enclosure.h"
-#include "solver/exact_rational.h"
-#include "solver/exact_solver.h"
-#include "solver/exact_zero_blocks.h"
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/exact_enclosure.h"
+#include "solver/linear/exact_rational.h"
+#include "solver/linear/exact_solver.h"
+#include "solver/linear/exact_zero_blocks.h"
+#include "solver/linear/exact_zero_flows.h"
 #include "support/exact_systems.h"
 
 namespace ampelora {

@@ -33,7 +33,7 @@ struct Lab {
         int passes = 1;
         pass();
         while (sim->resolve_pending && passes < 20) {
-            timer_tick(*c, *sim, sound, [&] { apply_state_rules(*c, sim->resolve_pending, sound); });
+            timer_tick(*c, *sim, sound, [&](const PassOutcome&) { apply_state_rules(*c, sim->resolve_pending, sound); });
             ++passes;
         }
         return passes;

@@ -19,6 +19,9 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -112,18 +115,23 @@ private:
     ViewState& view() { return form->bench().view(); }
     QWidget* canvas() { return form->canvas(); }
 
-    void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, at); }
+    // The mouse position inside canvas pixel `at` at the view's zoom (1 or more).
+    QPoint on(QPoint at) {
+        const double z = form->canvas()->zoom();
+        return QPoint(int(at.x() * z + z / 2), int(at.y() * z + z / 2));
+    }
+    void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, on(at)); }
     // What Qt delivers for a double-click: press, release, double-click, release.
     void double_click(QPoint at) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, on(at));
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, on(at));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, on(at));
     }
     void drag(QPoint from, QPoint to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas(), (from + to) / 2);
-        QTest::mouseMove(canvas(), to);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, on(from));
+        QTest::mouseMove(canvas(), on((from + to) / 2));
+        QTest::mouseMove(canvas(), on(to));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, on(to));
     }
     // Picks the kind's button in the component box, then clicks the canvas.
     const TwoObjRecord& place(int kind, QPoint at) {
@@ -136,7 +144,7 @@ private:
     void wire(QPoint from, std::initializer_list<QPoint> bends, QPoint to) {
         click(from);
         for (QPoint p : bends) {
-            QTest::mouseMove(canvas(), p);
+            QTest::mouseMove(canvas(), on(p));
             click(p);
         }
         click(to);
@@ -151,9 +159,7 @@ private:
         QVERIFY(form->documents().experiment_present());
     }
 
-private slots:
-    void init() {
-        settings.clear();
+    void make_form() {
         exits.clear();
         form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
         form->exit_process = [this](int status) { exits.push_back(status); };
@@ -161,6 +167,12 @@ private slots:
         form->timer().stop();  // ticks come from the tests
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+private slots:
+    void init() {
+        settings.clear();  // each test from the built-in view
+        make_form();
     }
     void cleanup() { form.reset(); }
 
@@ -286,6 +298,122 @@ private slots:
         QVERIFY(end);
         QCOMPARE(QPoint(end->x, end->y), term(a, 2));
         QCOMPARE(c().dianxian[0].points[0].x, 350);
+    }
+
+    // At 200 % a student builds as at 100 %: every press lands on its canvas
+    // pixel, the bitmap is drawn at the zoomed resolution.
+    void zoomedEditingIsCanvasExact() {
+        new_experiment();
+        form->action("ZoomIn")->trigger();
+        QCOMPARE(form->canvas()->zoom(), 1.1);
+        form->set_zoom(2);
+        QCOMPARE(form->zoom_label()->text(), QStringLiteral("200%"));
+        const double dpr = canvas()->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(dpr, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(form->bench().device_map().scale, 2 * dpr);
+        QCOMPARE(canvas()->size(), form->bench().canvas_size() * 2);
+
+        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        QCOMPARE(cell.x, 200);
+        QCOMPARE(cell.y, 200);
+        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        const TwoObjRecord& knife = place(kSpstSwitch, {300, 320});
+        wire(term(cell, 2), {{320, 120}}, term(lamp, 1));
+        wire(term(lamp, 2), {{420, 320}}, term(knife, 2));
+        wire(term(knife, 1), {}, term(cell, 1));
+        QCOMPARE(user_wires(), 3);
+        QCOMPARE(c().dianxian[0].points[0].x, 320);
+        QCOMPARE(c().dianxian[0].points[0].y, 120);
+        double_click({300, 320});  // closes the switch
+        QCOMPARE(knife.open, 0);
+        form->bench().Timer1Timer();
+        QVERIFY(std::fabs(lamp.current) > 0.01);
+
+        drag({420, 203}, {460, 243});
+        QCOMPARE(lamp.x, 460);
+        QCOMPARE(lamp.y, 240);
+        drag({320, 120}, {330, 110});  // the bend point follows
+        QCOMPARE(c().dianxian[0].points[0].x, 330);
+        // The right press selects the element under it, as at 100 %.
+        view().selected_kind = 0;
+        QTest::mousePress(canvas(), Qt::RightButton, {}, on({200, 200}));
+        QCOMPARE(view().selected_kind, int(kDryCell));
+        form->popup_menu()->close();
+        QTest::mouseRelease(canvas(), Qt::RightButton, {}, on({200, 200}));
+        form->popup_menu()->close();
+
+        form->action("ZoomActual")->trigger();
+        QCOMPARE(form->canvas()->zoom(), 1.0);
+        QCOMPARE(form->bench().device_map().scale, dpr);
+        for (int k = 0; k < 12; ++k) form->action("ZoomOut")->trigger();
+        QCOMPARE(form->canvas()->zoom(), 0.25);
+        for (int k = 0; k < 20; ++k) form->action("ZoomIn")->trigger();
+        QCOMPARE(form->canvas()->zoom(), 4.0);
+    }
+
+    // At 400 % on a screen of more pixels the bitmap holds the part in view;
+    // scrolled, it follows, and presses still land on their canvas pixels.
+    void theBitmapFollowsTheViewAtHighZoom() {
+        new_experiment();
+        form->set_zoom(4);
+        auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        const auto covers_view = [&] {
+            const double dpr = canvas()->devicePixelRatioF();
+            const QRect seen = canvas()->visibleRegion().boundingRect();
+            const QRect device(QPoint(int(seen.x() * dpr), int(seen.y() * dpr)), seen.size() * dpr);
+            const QRect held(form->bench().device_map().origin, form->bench().canvas().size());
+            return held.contains(device.adjusted(1, 1, -1, -1));
+        };
+        QVERIFY(covers_view());
+        const double scale = form->bench().device_map().scale;
+        const QSize size = form->bench().canvas_size();
+        if (scale * scale * size.width() * size.height() > 24e6)
+            QVERIFY(form->bench().canvas().width() < size.width() * scale);  // only the part in view
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        QVERIFY(covers_view());
+        const QPoint middle = canvas()->visibleRegion().boundingRect().center();
+        const Point target = form->canvas()->canvas_point(QPointF(middle));
+        const TwoObjRecord& r = place(kResistor, QPoint(target.x, target.y));
+        QCOMPARE(r.x, target.x);
+        QCOMPARE(r.y, target.y);
+        form->action("ZoomFit")->trigger();
+        QVERIFY(form->canvas()->zoom() >= 0.25 && form->canvas()->zoom() <= 4);
+        QVERIFY(canvas()->visibleRegion().boundingRect().contains(form->canvas()->widget_point({r.x, r.y})));
+    }
+
+    // The view settings come back at the next start; the file knows nothing of them.
+    void viewSettingsAreRemembered() {
+        new_experiment();
+        form->set_zoom(1.5);
+        form->action("ShowParameters")->trigger();
+        QVERIFY(view().show_parameters == 1);
+        form.reset();
+        make_form();
+        QCOMPARE(form->canvas()->zoom(), 1.5);
+        QVERIFY(form->action("ShowParameters")->isChecked());
+        QCOMPARE(view().show_parameters, 1);
+        QVERIFY(!form->action("FullScreen")->isChecked());
+        QCOMPARE(form->action("ZoomIn")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+=")), QKeySequence(QStringLiteral("Ctrl++"))}));
+        QCOMPARE(form->action("FullScreen")->shortcut(), QKeySequence(Qt::Key_F11));
+    }
+
+    // Ctrl + wheel zooms about the mouse: the canvas pixel under it stays.
+    void wheelZoomKeepsThePointUnderTheMouse() {
+        new_experiment();
+        form->resize(800, 600);
+        const QPoint at = on({300, 200});
+        const QPoint global = canvas()->mapToGlobal(at);
+        QWheelEvent wheel(QPointF(at), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas(), &wheel);
+        QCOMPARE(form->canvas()->zoom(), 1.1);
+        const QPoint now = canvas()->mapFromGlobal(global);
+        const Point under = form->canvas()->canvas_point(QPointF(now));
+        QVERIFY(std::abs(under.x - 300) <= 1);
+        QVERIFY(std::abs(under.y - 200) <= 1);
     }
 
     void sliderDragChangesTheMeter() {

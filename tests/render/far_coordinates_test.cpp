@@ -59,6 +59,7 @@ TEST(FarCoordinates, RedrawStaysOnTheCanvas) {
     auto c = far_circuit();
     ViewState view;
     view.show_current_direction = 1;
+    view.show_parameters = 1;
     view.selected_kind = kResistor;
     b.draw(*c, view);
     EXPECT_EQ(b.at(1299, 899), kWhitePixel);

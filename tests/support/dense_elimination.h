@@ -1,7 +1,7 @@
 #pragma once
 // The elimination written out plainly over the whole matrix: the reference
 // the fast eliminator is compared against, bit for bit.
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

@@ -10,7 +10,7 @@
 
 #include <gmpxx.h>
 
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/tables.h"
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/experiment_file.h"
+#include "png_options.h"
 #include "report_json.h"
 #include "report_table.h"
 #include "settle.h"
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR]] FILE.ele\n"
+    "usage: ampelora-report [--json] [--save OUT.ele] [--png OUT.png [--base DIR] [--scale S] [--labels]] "
+    "FILE.ele\n"
     "       ampelora-report [--close SWITCH]... --sweep NAME=FROM:TO:STEPS [--csv] FILE.ele\n"
     "       ampelora-report --bench-pass N FILE.ele\n";
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     std::string png_path;
     std::string base_dir;
     std::string file;
+    ampelora::PngOptions png;
     ampelora::SweepOptions sweep;
     bool sweeping = false;
     int bench_pass_count = 0;
@@ -52,6 +55,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--png" || arg == "--base") {
             if (++i >= argc) return usage();
             (arg == "--png" ? png_path : base_dir) = argv[i];
+        } else if (arg == "--scale") {
+            if (++i >= argc) return usage();
+            char* end = nullptr;
+            png.scale = std::strtod(argv[i], &end);
+            if (*end != '\0' || !(png.scale >= ampelora::kMinPngScale && png.scale <= ampelora::kMaxPngScale)) return usage();
+        } else if (arg == "--labels") {
+            png.labels = true;
         } else if (arg == "--sweep") {
             if (++i >= argc) return usage();
             const auto spec = ampelora::parse_sweep(argv[i]);
@@ -75,6 +85,7 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return usage();
     if (!sweeping && (sweep.csv || !sweep.close.empty())) return usage();
+    if (png_path.empty() && (png.scale != 1 || png.labels)) return usage();
 #ifndef AMPELORA_WITH_PNG
     if (!png_path.empty()) return ampelora::run_png_tool(argv);
 #endif
@@ -94,7 +105,7 @@ int main(int argc, char** argv) {
         settled = settle(*circuit, sim, sound);
     } else {
 #ifdef AMPELORA_WITH_PNG
-        if (const auto error = settle_and_draw(*circuit, sim, sound, base_dir, png_path, settled)) {
+        if (const auto error = settle_and_draw(*circuit, sim, sound, base_dir, png_path, png, settled)) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 1;
         }

@@ -8,7 +8,6 @@
 
 #include "model/kinds.h"
 #include "render/circuit_renderer.h"
-#include "solver/timer.h"
 
 namespace ampelora {
 
@@ -61,36 +60,23 @@ std::string working_directory() {
 
 std::optional<std::string> settle_and_draw(Circuit& c, Simulation& sim, SoundOutput& sound,
                                            const std::string& base_dir, const std::string& png_path,
-                                           SettledExperiment& settled) {
+                                           const PngOptions& options, SettledExperiment& settled) {
     const std::unique_ptr<QGuiApplication> app = gui_application();
     PictureSet pictures;
     if (auto error = pictures.load_picture_set(base_dir.empty() ? working_directory() : base_dir)) return error;
     const LampPictures lamps = LampPictures::from_resources();
     CircuitRenderer renderer(pictures, lamps);
-    const ViewState view;
+    ViewState view;
+    view.show_parameters = options.labels ? 1 : 0;
 
-    QImage canvas(canvas_size(c), QImage::Format_RGB32);
+    const QSize size = canvas_size(c);
+    const DeviceMap map{options.scale, {}};
+    QImage canvas(map.edge_x(size.width()), map.edge_y(size.height()), QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    std::vector<int> lamp_pictures(kTwoObjCapacity, 0);
-    const auto redraw = [&] {
-        renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound});
-        lamp_pictures = renderer.lamp_pictures();
-    };
-
-    settled = SettledExperiment{};
-    const auto record = [&](const PassOutcome& o) {
-        ++settled.passes;
-        settled.too_complex = o.too_complex;
-        settled.warnings.insert(settled.warnings.end(), o.warnings.begin(), o.warnings.end());
-    };
-    record(sim.doing(c));
-    redraw();
-    while (sim.resolve_pending == 1 && settled.passes < kMaxReportPasses) {
-        const TickResult t = timer_tick(c, sim, sound, redraw);
-        if (t.outcome) record(*t.outcome);
-    }
-    settled.settled = sim.resolve_pending == 0;
-    settled.lamp_pictures = lamp_pictures;
+    settled = settle(c, sim, sound, [&] {
+        renderer.Draw_obj(canvas, Scene{c, view, sim.resolve_pending, sound, map});
+        return renderer.lamp_pictures();
+    });
 
     if (!canvas.save(QString::fromStdString(png_path), "PNG")) return "cannot write " + png_path;
     return std::nullopt;

@@ -53,7 +53,7 @@ Json report_json(const Circuit& c, const SettledExperiment& s) {
 
     Json two = Json::array();
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i)
-        two.push_back(two_obj_json(c.two_obj[i], i, s.lamp_pictures.empty() ? 1 : s.lamp_pictures[i]));
+        two.push_back(two_obj_json(c.two_obj[i], i, s.lamp_pictures[i]));
     j["two_obj"] = two;
 
     Json rheostats = Json::array();

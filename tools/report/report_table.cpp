@@ -57,9 +57,8 @@ std::string report_table(const Circuit& c, const SettledExperiment& s) {
     Table t;
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
         const TwoObjRecord& r = c.two_obj[i];
-        const int pic = s.lamp_pictures.empty() ? 1 : s.lamp_pictures[i];
         t.row("two_obj " + std::to_string(i) + " " + caption(r.kind), gbk_to_utf8(r.name),
-              fmt("U1 %.6g V, U2 %.6g V, I %.6g A", r.v_term1, r.v_term2, r.current), two_obj_shows(r, pic));
+              fmt("U1 %.6g V, U2 %.6g V, I %.6g A", r.v_term1, r.v_term2, r.current), two_obj_shows(r, s.lamp_pictures[i]));
     }
     for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) {
         const HdbzqRecord& h = c.hdbzq[i];

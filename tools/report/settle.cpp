@@ -7,26 +7,6 @@ namespace ampelora {
 
 namespace {
 
-// The redraw's share of the work: state rules in drawing order, and the
-// lamp picture each lamp shows (slot 0 keeps the last one chosen).
-struct Redraw {
-    Circuit& c;
-    Simulation& sim;
-    SoundOutput& sound;
-    int last_lamp_picture = 1;
-    std::vector<int> pictures;
-
-    void operator()() {
-        apply_state_rules(c, sim.resolve_pending, sound);
-        pictures.assign(kTwoObjCapacity, 0);
-        for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
-            if (c.two_obj[i].kind != kLamp) continue;
-            last_lamp_picture = lamp_picture(c.two_obj[i], last_lamp_picture);
-            pictures[i] = last_lamp_picture;
-        }
-    }
-};
-
 void record(SettledExperiment& s, const PassOutcome& o) {
     ++s.passes;
     s.too_complex = o.too_complex;
@@ -35,18 +15,29 @@ void record(SettledExperiment& s, const PassOutcome& o) {
 
 }  // namespace
 
-SettledExperiment settle(Circuit& c, Simulation& sim, SoundOutput& sound) {
+SettledExperiment settle(Circuit& c, Simulation& sim, SoundOutput& sound, const ReportRedraw& redraw) {
     SettledExperiment s;
-    Redraw redraw{c, sim, sound, 1, {}};
-    record(s, sim.doing(c));
-    redraw();
-    while (sim.resolve_pending == 1 && s.passes < kMaxReportPasses) {
-        const TickResult t = timer_tick(c, sim, sound, [&] { redraw(); });
-        if (t.outcome) record(s, *t.outcome);
-    }
+    const auto after_pass = [&](const PassOutcome& o) {
+        record(s, o);
+        s.lamp_pictures = redraw();
+    };
+    after_pass(sim.doing(c));
+    while (sim.resolve_pending == 1 && s.passes < kMaxReportPasses) timer_tick(c, sim, sound, after_pass);
     s.settled = sim.resolve_pending == 0;
-    s.lamp_pictures = redraw.pictures;
     return s;
+}
+
+SettledExperiment settle(Circuit& c, Simulation& sim, SoundOutput& sound) {
+    // The canvas's share of the work: state rules in drawing order, and the
+    // picture each lamp shows from the one lamp slot.
+    LampSlot lamp_slot;
+    return settle(c, sim, sound, [&] {
+        apply_state_rules(c, sim.resolve_pending, sound);
+        std::vector<int> pictures(kTwoObjCapacity, 0);
+        for (int i = 0, n = first_free(c.two_obj); i < n; ++i)
+            if (c.two_obj[i].kind == kLamp) pictures[i] = lamp_slot.choose(c.two_obj[i]);
+        return pictures;
+    });
 }
 
 }  // namespace ampelora

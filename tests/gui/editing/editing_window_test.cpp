@@ -483,7 +483,7 @@ private slots:
             child<QPushButton>(w, "ok")->click();
         });
         form->action("N20")->trigger();
-        key(Qt::Key_X);
+        form->action("N16")->trigger();
         QCOMPARE(first_free(c().two_obj), 1);
         QCOMPARE(first_free(c().dianxian), 0);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -1,4 +1,4 @@
-#include "solver/exact_rounding.h"
+#include "solver/linear/exact_rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 #include <array>
 #include <vector>
 
-#include "solver/equations.h"
-#include "solver/exact_enclosure.h"
-#include "solver/exact_rational.h"
-#include "solver/exact_zero_blocks.h"
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/equations.h"
+#include "solver/linear/exact_enclosure.h"
+#include "solver/linear/exact_rational.h"
+#include "solver/linear/exact_zero_blocks.h"
+#include "solver/linear/exact_zero_flows.h"
 
 namespace ampelora {
 

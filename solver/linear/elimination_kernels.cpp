@@ -1,4 +1,4 @@
-#include "solver/elimination_kernels.h"
+#include "solver/linear/elimination_kernels.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/exact_zero_flows.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/bit_set.h"
-#include "solver/elimination_kernels.h"
-#include "solver/equations.h"
+#include "solver/linear/bit_set.h"
+#include "solver/linear/elimination_kernels.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

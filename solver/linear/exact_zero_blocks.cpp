@@ -1,4 +1,4 @@
-#include "solver/exact_zero_blocks.h"
+#include "solver/linear/exact_zero_blocks.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "solver/bit_set.h"
+#include "solver/linear/bit_set.h"
 
 namespace ampelora {
 

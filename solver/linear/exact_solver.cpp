@@ -1,4 +1,6 @@
-#include "solver/exact_solver.h"
+#include "solver/linear/exact_solver.h"
+
+#include <optional>
 
 namespace ampelora {
 
@@ -8,6 +10,17 @@ namespace {
 // (a few tenths of a millisecond), then a longer one (a few milliseconds).
 constexpr long kQuickBudget = 2500;
 constexpr long kRationalBudget = 30000;
+
+// What a budgeted rational try settled: nonsingular or singular; nothing
+// when it gave up.
+std::optional<bool> settled(RationalSolver::Outcome outcome) {
+    switch (outcome) {
+        case RationalSolver::Outcome::kSolved: return true;
+        case RationalSolver::Outcome::kSingular: return false;
+        case RationalSolver::Outcome::kGaveUp: break;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -21,14 +34,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         return false;
     // The rational elimination is quick while the numbers stay short, as
     // they do in most circuits; past a budget other means are tried first.
-    switch (rational_.solve_within(sys, reduction_, solution, kQuickBudget)) {
-        case RationalSolver::Outcome::kSolved:
-            return true;
-        case RationalSolver::Outcome::kSingular:
-            return false;
-        case RationalSolver::Outcome::kGaveUp:
-            break;
-    }
+    if (const auto answer = settled(rational_.solve_within(sys, reduction_, solution, kQuickBudget))) return *answer;
     using Outcome2 = EnclosureSolver<2>::Outcome;
     switch (narrow_.solve(sys, reduction_, solution)) {
         case Outcome2::kSolved:
@@ -44,14 +50,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     // them, the rational elimination always does.
     if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero())
         return rational_.solve(sys, reduction_, solution);
-    switch (rational_.solve_within(sys, reduction_, solution, kRationalBudget)) {
-        case RationalSolver::Outcome::kSolved:
-            return true;
-        case RationalSolver::Outcome::kSingular:
-            return false;
-        case RationalSolver::Outcome::kGaveUp:
-            break;
-    }
+    if (const auto answer = settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget))) return *answer;
     // Unknowns of very different sizes: solve again for the unknowns scaled
     // to about 1, which lets the pivot choice see the terms that matter. The
     // sizes come from the first attempt, or from a quick approximate

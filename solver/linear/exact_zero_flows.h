@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

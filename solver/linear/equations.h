@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "solver/zeroed_allocator.h"
+#include "solver/linear/zeroed_allocator.h"
 
 namespace ampelora {
 

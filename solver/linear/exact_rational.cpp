@@ -1,4 +1,4 @@
-#include "solver/exact_rational.h"
+#include "solver/linear/exact_rational.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,8 +6,8 @@
 // hangs at points of zero potential).
 #include <vector>
 
-#include "solver/equations.h"
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/equations.h"
+#include "solver/linear/exact_zero_flows.h"
 
 namespace ampelora {
 

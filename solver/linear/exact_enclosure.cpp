@@ -1,4 +1,4 @@
-#include "solver/exact_enclosure.h"
+#include "solver/linear/exact_enclosure.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "solver/equations.h"
+#include "solver/linear/equations.h"
 
 namespace ampelora {
 

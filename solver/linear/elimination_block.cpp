@@ -10,8 +10,8 @@
 #include <bit>
 #include <cmath>
 
-#include "solver/elimination.h"
-#include "solver/float_tests.h"
+#include "solver/linear/elimination.h"
+#include "solver/linear/float_tests.h"
 
 namespace ampelora {
 

@@ -8,10 +8,10 @@
 
 #include <gmp.h>
 
-#include "solver/equations.h"
-#include "solver/exact_buckets.h"
-#include "solver/exact_rounding.h"
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/equations.h"
+#include "solver/linear/exact_buckets.h"
+#include "solver/linear/exact_rounding.h"
+#include "solver/linear/exact_zero_flows.h"
 
 namespace ampelora {
 

@@ -1,9 +1,9 @@
-#include "solver/elimination.h"
+#include "solver/linear/elimination.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "solver/float_tests.h"
+#include "solver/linear/float_tests.h"
 
 namespace ampelora {
 

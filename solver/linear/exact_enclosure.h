@@ -8,10 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "solver/equations.h"
-#include "solver/exact_buckets.h"
-#include "solver/exact_wide.h"
-#include "solver/exact_zero_flows.h"
+#include "solver/linear/equations.h"
+#include "solver/linear/exact_buckets.h"
+#include "solver/linear/exact_wide.h"
+#include "solver/linear/exact_zero_flows.h"
 
 namespace ampelora {
 
