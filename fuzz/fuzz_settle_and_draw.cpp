@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto redraw = [&] { drawing->renderer.Draw_obj(drawing->canvas, Scene{*c, view, sim->resolve_pending, sound}); };
     sim->doing(*c);
     redraw();
-    for (int passes = 1; sim->resolve_pending == 1 && passes < 100; ++passes) timer_tick(*c, *sim, sound, redraw);
+    for (int passes = 1; sim->resolve_pending == 1 && passes < 100; ++passes)
+        timer_tick(*c, *sim, sound, [&](const PassOutcome&) { redraw(); });
     return 0;
 }
