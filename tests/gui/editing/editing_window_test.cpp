@@ -163,10 +163,11 @@ private:
         QTest::mouseMove(canvas(), to);
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
     }
-    // Keys go to the active window; a modal dialog that closed may have left none.
+    // Keys go to the active window; a modal dialog that closed hands the
+    // activation back later, so wait until the application names the window
+    // active, as its shortcuts ask.
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) {
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY((form->activateWindow(), QApplication::activeWindow() == form.get()));
         QTest::keyClick(form.get(), k, m);
     }
     // The kind's button in the component box, then a click on the canvas.
