@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "modal_answer.h"
 #include "command_line.h"
 #include "component_box.h"
 #include "form1.h"
@@ -31,19 +32,6 @@ using namespace ampelora;
 namespace {
 
 const QString kExperiments = QStringLiteral(AMPELORA_RUN_DIR "/实验");
-
-// Runs `answer` on the next modal window as soon as it is open.
-void when_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(w);
-        }
-    });
-    poll->start(5);
-}
 
 // Answers the next message box with `button`; its text goes to `text`.
 void answer_message(QMessageBox::StandardButton button, QString* text = nullptr) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "modal_answer.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -40,19 +41,6 @@
 using namespace ampelora;
 
 namespace {
-
-// Runs `answer` on the next modal window as soon as it is open.
-void when_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(w);
-        }
-    });
-    poll->start(5);
-}
 
 // `then` is armed once the box is answered, for the window that follows.
 void answer_message(QMessageBox::StandardButton button, std::function<void()> then = {}) {

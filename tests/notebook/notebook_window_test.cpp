@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "modal_answer.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -41,18 +42,6 @@
 using namespace ampelora;
 
 namespace {
-
-void when_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(w);
-        }
-    });
-    poll->start(5);
-}
 
 void answer_file_dialog(const QString& path) {
     when_modal([path](QWidget* w) {

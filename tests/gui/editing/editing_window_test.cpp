@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "modal_answer.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
@@ -40,19 +41,6 @@
 using namespace ampelora;
 
 namespace {
-
-// Runs `answer` on the next modal window as soon as it is open.
-void on_next_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(w);
-        }
-    });
-    poll->start(5);
-}
 
 template <class W>
 W* child(QWidget* w, const char* name) {
@@ -203,7 +191,7 @@ private:
     // The rheostat dialog: total and slider position, then OK.
     void set_rheostat(QPoint on, const QString& total, int position) {
         click(on);
-        on_next_modal([total, position](QWidget* w) {
+        when_modal([total, position](QWidget* w) {
             QLineEdit* edit = child<QLineEdit>(w, "total");
             QSlider* slider = child<QSlider>(w, "slider");
             QVERIFY(edit && slider);
@@ -316,7 +304,7 @@ private slots:
         QCOMPARE(first_free(c().two_obj), 2);
         tick();
         const QString path = dir.filePath(QStringLiteral("路.ele"));
-        on_next_modal([path](QWidget* w) {
+        when_modal([path](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) w->close();
             QVERIFY(dialog);
@@ -375,7 +363,7 @@ private slots:
         switch (step) {
             case 0:
                 click(at(420, 200));
-                on_next_modal([](QWidget* w) {
+                when_modal([](QWidget* w) {
                     child<QLineEdit>(w, "edit1")->setText(QStringLiteral("4.5"));
                     child<QPushButton>(w, "ok")->click();
                 });
@@ -385,7 +373,7 @@ private slots:
             case 1: set_rheostat(at(450, 520), QStringLiteral("20"), 30); break;
             case 2:
                 click(at(700, 250));
-                on_next_modal([](QWidget* w) {
+                when_modal([](QWidget* w) {
                     QTest::mouseClick(child<QWidget>(w, "dial1"), Qt::LeftButton);
                     QTest::mouseClick(child<QWidget>(w, "dial2"), Qt::LeftButton);
                     child<QPushButton>(w, "ok")->click();
@@ -396,7 +384,7 @@ private slots:
             case 3: double_click(at(800, 600)); break;
             case 4: {
                 click(at(320, 120));
-                on_next_modal([](QWidget* w) {
+                when_modal([](QWidget* w) {
                     auto* dialog = qobject_cast<QColorDialog*>(w);
                     if (!dialog) w->close();
                     QVERIFY(dialog);
@@ -479,7 +467,7 @@ private slots:
         const int b = place(kBell, at(500, 200));
         wire(term(a, 2), {}, term(b, 1));
         click(at(200, 200));
-        on_next_modal([](QWidget* w) {
+        when_modal([](QWidget* w) {
             child<QLineEdit>(w, "edit0")->setText(QStringLiteral("2.5"));
             child<QPushButton>(w, "ok")->click();
         });
@@ -520,7 +508,7 @@ private slots:
         key(Qt::Key_C);
         for (int k = 1; k < kPlaceLimitLarge; ++k) place_element(c(), kResistor, 900, 900);
         QString message;
-        on_next_modal([&message](QWidget* w) {
+        when_modal([&message](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) message = box->text();
             w->close();
         });
@@ -536,7 +524,7 @@ private slots:
         place(kResistor, at(300, 300));
         place(kDigitalVoltmeter, at(600, 300));
         QString title;
-        on_next_modal([&title](QWidget* w) {
+        when_modal([&title](QWidget* w) {
             title = w->windowTitle();
             w->close();
         });
@@ -556,7 +544,7 @@ private slots:
         place(kResistor, at(300, 300));
         const QString path = dir.filePath(QStringLiteral("r.ele"));
         QVERIFY(!save_experiment(c(), QFile::encodeName(path).toStdString()));
-        on_next_modal([](QWidget* w) {
+        when_modal([](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box) w->close();
             QVERIFY(box);
@@ -566,11 +554,11 @@ private slots:
         QVERIFY(!enabled("Undo1"));
         QCOMPARE(status("ModifiedLabel"), QString());
         place(kLamp, at(300, 300));
-        on_next_modal([path](QWidget* w) {
+        when_modal([path](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box) w->close();
             QVERIFY(box);
-            on_next_modal([path](QWidget* d) {
+            when_modal([path](QWidget* d) {
                 auto* dialog = qobject_cast<QFileDialog*>(d);
                 if (!dialog) d->close();
                 QVERIFY(dialog);
