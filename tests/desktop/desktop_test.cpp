@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "modal_answer.h"
+#include "test_application.h"
 #include "command_line.h"
 #include "component_box.h"
 #include "form1.h"
@@ -323,15 +324,8 @@ private slots:
     }
 };
 
-// The offscreen platform warns about every window it cannot raise.
-void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    qt_message_output(type, context, text);
-}
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_platform);
+    TestApplicationEnvironment environment;
     QApplication app(argc, argv);
     map_font_families();
     DesktopTest test;

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "modal_answer.h"
+#include "test_application.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -856,18 +856,9 @@ private slots:
     }
 };
 
-// The offscreen platform warns about every window it cannot raise.
-void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    qt_message_output(type, context, text);
-}
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet_platform);
+    TestApplicationEnvironment environment;
     QApplication app(argc, argv);
-    // The file dialogs' history goes to a test folder, not the user's settings.
-    QStandardPaths::setTestModeEnabled(true);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     LaboratoryTest test;

@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "modal_answer.h"
+#include "test_application.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -289,19 +290,8 @@ private slots:
     }
 };
 
-void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    qt_message_output(type, context, text);
-}
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's file dialogs remember folders in the user's settings; a folder
-    // another program left there (a /proc file blocks when read) must not
-    // reach these tests.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    qInstallMessageHandler(quiet_platform);
+    TestApplicationEnvironment environment;
     QApplication app(argc, argv);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "modal_answer.h"
+#include "test_application.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
@@ -650,18 +651,8 @@ private slots:
     }
 };
 
-// The offscreen platform warns about every window it cannot raise.
-void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-    qt_message_output(type, context, text);
-}
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The settings these tests write go to a folder of their own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qInstallMessageHandler(quiet_platform);
+    TestApplicationEnvironment environment;
     QApplication app(argc, argv);
     map_font_families();
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
