@@ -75,10 +75,9 @@ void TForm1::build_menus() {
                 submenu = nullptr;
                 break;
             case 1:
-                if (QString::fromUtf8(row.name) == QLatin1String(kRecentMenuName)) {
+                if (row.role == MenuRowRole::RecentList) {
                     build_recent_menu(menu, row);
-                } else if (row.command == Command::None && row.tool == 0 && row.enabled &&
-                    QString::fromUtf8(row.caption) != QLatin1String("-") && menu == actions_["N14"]->menu()) {
+                } else if (row.role == MenuRowRole::KindSubmenu) {
                     submenu = menu->addMenu(QString::fromUtf8(row.caption));
                     submenu->setObjectName(QString::fromUtf8(row.name));
                     actions_[row.name] = submenu->menuAction();
