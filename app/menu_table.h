@@ -26,6 +26,7 @@ struct MenuRow {
     Command command;
     int tool;              // placement items: the kind they choose
     MenuRowRole role = MenuRowRole::Item;
+    bool needs_experiment = false;  // enabled once an experiment is new or open
 };
 
 // The submenu of the experiments opened or saved last.
