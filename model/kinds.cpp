@@ -105,6 +105,11 @@ const KindInfo* find_kind(int code) {
     return nullptr;
 }
 
+bool is_source_kind(int code) {
+    const KindInfo* k = find_kind(code);
+    return k && k->group == kSources;
+}
+
 bool has_dialog(int code) {
     const KindInfo* k = find_kind(code);
     return k && k->dialog != DialogId::None;

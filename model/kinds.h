@@ -80,6 +80,8 @@ const KindInfo* find_kind(int code);
 // A kind the two-terminal table holds; any other kind code in that table
 // (only a hand-edited file has one) is inert: not drawn, hit or wired.
 bool is_two_terminal_kind(int code);
+// A kind of the sources' group: a cell, a battery or the supply.
+bool is_source_kind(int code);
 // The kind opens a parameter dialog from Properties.
 bool has_dialog(int code);
 

@@ -7,22 +7,6 @@
 
 namespace ampelora {
 
-namespace {
-
-bool is_source(int kind) {
-    switch (kind) {
-        case kPowerSupply:
-        case kDryCell:
-        case kStorageBattery:
-        case kDryBatteryPack:
-        case kStorageBatteryPack:
-        case kNineVoltBattery: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 std::vector<double> control_settings(const Circuit& c) {
     std::vector<double> s;
     for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) {
@@ -32,7 +16,7 @@ std::vector<double> control_settings(const Circuit& c) {
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
         const TwoObjRecord& t = c.two_obj[i];
         if (t.kind == kResistanceBox) s.push_back(t.r);
-        if (!is_source(t.kind)) continue;
+        if (!is_source_kind(t.kind)) continue;
         s.push_back(t.emf);
         s.push_back(t.r);
     }

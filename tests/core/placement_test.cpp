@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "model/gbk.h"
@@ -215,6 +216,19 @@ TEST(Wiring, OverlappingTerminalsGoToTheFirstInScanOrder) {
     place_element(*c, kSpdtSwitch, 100, 100);  // throw 1 at (52, 109)
     place_element(*c, kResistor, 92, 108);     // terminal 1 at (55, 106)
     EXPECT_EQ(terminal_at(*c, 53, 107)->id, c->two_obj[0].term1_id);
+}
+
+// The six sources are the kinds a short circuit warns about, the report
+// tool can sweep and the notebook records as settings.
+TEST(Kinds, SourcesAndTheirShortCircuitWarnings) {
+    const int sources[] = {kPowerSupply, kDryCell, kStorageBattery, kDryBatteryPack, kStorageBatteryPack,
+                           kNineVoltBattery};
+    for (int kind = -1; kind <= 100; ++kind) {
+        const bool source = std::find(std::begin(sources), std::end(sources), kind) != std::end(sources);
+        EXPECT_EQ(is_source_kind(kind), source) << kind;
+        const KindInfo* info = find_kind(kind);
+        EXPECT_EQ(info && !info->short_circuit.empty(), source) << kind;
+    }
 }
 
 }  // namespace

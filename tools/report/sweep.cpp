@@ -28,11 +28,6 @@ struct Sweepable {
     std::function<void(double)> set;
 };
 
-bool is_source(int kind) {
-    return kind == kPowerSupply || kind == kDryCell || kind == kStorageBattery || kind == kDryBatteryPack ||
-           kind == kStorageBatteryPack || kind == kNineVoltBattery;
-}
-
 std::vector<Sweepable> sweepables(Circuit& c) {
     std::vector<Sweepable> out;
     for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) {
@@ -47,7 +42,7 @@ std::vector<Sweepable> sweepables(Circuit& c) {
         if (t.kind == kResistanceBox || t.kind == kResistor)
             out.push_back({gbk_to_utf8(t.name), caption + "的电阻", Quantity::Resistance, 0, kUnbounded,
                            [&t](double v) { t.r = v; }});
-        else if (is_source(t.kind))
+        else if (is_source_kind(t.kind))
             out.push_back({gbk_to_utf8(t.name), caption + "的电动势", Quantity::Emf, -kUnbounded, kUnbounded,
                            [&t](double v) { t.emf = v; }});
     }
