@@ -29,7 +29,7 @@ struct ScaledCanvas {
         : map{scale, {}}, image(map.edge_x(1300), map.edge_y(900), QImage::Format_RGB32) {
         image.fill(Qt::black);
     }
-    void draw(Bench& b, Circuit& c, const ViewState& view = {}) {
+    void draw(DrawingRig& b, Circuit& c, const ViewState& view = {}) {
         b.renderer->Draw_obj(image, Scene{c, view, b.resolve_pending, b.sound, map});
     }
     // The device pixel in the middle of canvas pixel (x, y).
@@ -64,7 +64,7 @@ TEST(DeviceMap, EveryCanvasPixelIsItsOwnDevicePixelsAndBack) {
 TEST(ScaledCanvas, TheBackgroundCoversTheWholeBitmapAtEveryScale) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         ScaledCanvas canvas(s);
         canvas.draw(b, c);
@@ -80,7 +80,7 @@ TEST(ScaledCanvas, TheBackgroundCoversTheWholeBitmapAtEveryScale) {
 TEST(ScaledCanvas, PicturesFramesWiresAndNeedlesStayOnTheirCanvasPixels) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int r = place(c, kResistor, 300, 300);
         const int cell = place(c, kDryCell, 600, 300);
@@ -117,14 +117,14 @@ TEST(ScaledCanvas, PicturesFramesWiresAndNeedlesStayOnTheirCanvasPixels) {
 }
 
 TEST(ScaledPictures, AtScaleOneTheLoadedPicturesThemselves) {
-    Bench b;
+    DrawingRig b;
     ScaledPictures scaled(b.pictures, b.lamps);
     for (const SlotPicture& p : slot_pictures()) EXPECT_EQ(&scaled.slot(p.slot, 1), &b.pictures.slot(p.slot));
     EXPECT_EQ(&scaled.lamp(3, 1), &b.lamps.picture(3));
 }
 
 TEST(ScaledPictures, AUsersPictureIsScaledSmoothly) {
-    Bench b;
+    DrawingRig b;
     ScaledPictures scaled(b.pictures, b.lamps);
     for (const SlotPicture& p : slot_pictures()) {
         SCOPED_TRACE(p.slot);
@@ -243,7 +243,7 @@ TEST(ParameterLabels, KeyValuesAsATeacherWritesThem) {
 TEST(ParameterLabels, DrawnOnlyWhenSwitchedOnAtEveryScale) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         place(c, kResistor, 300, 300);
         ScaledCanvas off(s), on(s);
@@ -262,7 +262,7 @@ TEST(ParameterLabels, DrawnOnlyWhenSwitchedOnAtEveryScale) {
 }
 
 TEST(Bell, RingingShowsMarksBesideTheGong) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     const int i = place(c, kBell, 300, 300);
     b.draw(c);
