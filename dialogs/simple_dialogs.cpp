@@ -6,6 +6,7 @@
 #include "model/kinds.h"
 #include "model/gbk.h"
 #include "model/number_text.h"
+#include "model/parameters.h"
 
 namespace ampelora {
 
@@ -54,38 +55,38 @@ std::vector<SimpleDialogDescriptor> build_table() {
     // The only sizeable one: 232 x 216 outside, about 224 x 189 inside.
     t.push_back({.window_class = "TForm18", .kind = kDryBatteryPack, .caption = "干电池组", .client = {224, 189},
                  .resizable = true, .at = Pos{359, 112}, .picture_slot = 7, .picture_at = {{52, 8}},
-                 .rows = {{"单节内阻：", {20, 92}, {88, 88}, kEditSize, kOhmWide, {152, 92}, Field::Param3,
+                 .rows = {{"单节内阻：", {20, 92}, {88, 88}, kEditSize, kOhmWide, {152, 92}, Field::PackCellResistance,
                            Rule::NonNegative, kNonNegative},
-                          {"电池节数：", {20, 120}, {88, 116}, kEditSize, "（节）", {160, 120}, Field::Param2,
+                          {"电池节数：", {20, 120}, {88, 116}, kEditSize, "（节）", {160, 120}, Field::PackCellCount,
                            Rule::PositiveWhole, kPositiveWhole}},
                  .fixed_text = FixedText{"单节电压值：1.5 伏特", {20, 64}}, .ok_at = {24, 160}, .cancel_at = {124, 160},
                  .pack = PackStore::DryCells});
     t.push_back({.window_class = "TForm19", .kind = kStorageBatteryPack, .caption = "蓄电池组", .client = {209, 239},
                  .picture_slot = 8, .picture_at = {{60, 4}},
-                 .rows = {{"单节内阻：", {16, 144}, {84, 140}, kEditSize, kOhmWide, {148, 144}, Field::Param3,
+                 .rows = {{"单节内阻：", {16, 144}, {84, 140}, kEditSize, kOhmWide, {148, 144}, Field::PackCellResistance,
                            Rule::NonNegative, kNonNegative},
-                          {"蓄电池节数：", {1, 172}, {84, 168}, kEditSize, "（节）", {156, 172}, Field::Param2,
+                          {"蓄电池节数：", {1, 172}, {84, 168}, kEditSize, "（节）", {156, 172}, Field::PackCellCount,
                            Rule::PositiveWhole, kPositiveWhole}},
                  .fixed_text = FixedText{"单节电压值：2.0 伏特", {16, 116}}, .ok_at = {20, 210}, .cancel_at = {120, 210},
                  .pack = PackStore::StorageCells});
     t.push_back({.window_class = "TForm17", .kind = kFuse, .caption = "保险丝", .client = {210, 141},
                  .at = Pos{434, 117}, .picture_slot = 25, .picture_at = {{64, 8}},
-                 .rows = {{"最大电流：", {12, 52}, {84, 44}, {77, 23}, kAmpereWide, {156, 52}, Field::Param1,
+                 .rows = {{"最大电流：", {12, 52}, {84, 44}, {77, 23}, kAmpereWide, {156, 52}, Field::FuseMaxCurrent,
                            Rule::Positive, "保险丝的最大电流必须是正实数。"}},
                  .ok_at = {20, 112}, .cancel_at = {120, 112}});
     t.push_back({.window_class = "TForm15", .kind = kBell, .caption = "电铃", .client = {200, 192},
                  .at = Pos{442, 149}, .picture_slot = 24, .picture_at = {{76, 4}},
                  .rows = {{"电铃电阻：", {4, 96}, {76, 88}, kEditSize, kOhmWide, {140, 96}, Field::R, Rule::Positive,
                            "电铃的电阻必须是正实数。"},
-                          {"起震电流：", {4, 128}, {76, 120}, kEditSize, kAmpereWide, {140, 128}, Field::Param2,
+                          {"起震电流：", {4, 128}, {76, 120}, kEditSize, kAmpereWide, {140, 128}, Field::BellRingingCurrent,
                            Rule::Positive, "电铃的起震电流必须是正实数。"}},
                  .ok_at = {12, 164}, .cancel_at = {112, 164}});
     t.push_back({.window_class = "TForm21", .kind = kSignalLamp, .caption = "信号灯", .client = {196, 204},
                  .picture_slot = 23, .picture_at = {{76, 4}, {76, 116}},
                  .rows = {{"电阻值：", {20, 52}, {72, 44}, kTallEdit, "(欧姆)", {148, 52}, Field::R, Rule::Positive,
                            "信号灯的电阻必须是正实数。", true},
-                          {"起亮电流：", {4, 88}, {72, 80}, kWideEdit, "(安培)", {148, 88}, Field::Param2, Rule::Positive,
-                           "信号灯的起亮电流必须是正实数。"}},
+                          {"起亮电流：", {4, 88}, {72, 80}, kWideEdit, "(安培)", {148, 88}, Field::SignalLampLightingCurrent,
+                           Rule::Positive, "信号灯的起亮电流必须是正实数。"}},
                  .fixed_text = FixedText{"发光颜色：", {4, 124}}, .extra = Extra::ColorSwatch, .ok_at = {12, 172},
                  .cancel_at = {112, 172}});
     t.push_back({.window_class = "TForm22", .kind = kRelay, .caption = "电磁继电器", .client = {199, 193},
@@ -114,9 +115,11 @@ auto real_field(C& c, int kind, int index, Field f) -> decltype(&c.two_obj[0].r)
     switch (f) {
         case Field::R: return &e.r;
         case Field::Emf: return &e.emf;
-        case Field::Param1: return &e.param1;
-        case Field::Param2: return &e.param2;
-        case Field::Param3: return &e.param3;
+        case Field::PackCellCount: return &pack_cell_count(e);
+        case Field::PackCellResistance: return &pack_cell_resistance(e);
+        case Field::FuseMaxCurrent: return &fuse_max_current(e);
+        case Field::BellRingingCurrent: return &bell_ringing_current(e);
+        case Field::SignalLampLightingCurrent: return &signal_lamp_lighting_current(e);
         default: return nullptr;
     }
 }
@@ -191,8 +194,8 @@ void store_entries(const SimpleDialogDescriptor& d, std::span<const std::string>
     if (d.pack == PackStore::None) return;
     TwoObjRecord& pack = c.two_obj[index];
     const double cell_emf = d.pack == PackStore::DryCells ? 1.5 : 2.0;
-    pack.r = pack.param2 * pack.param3;
-    pack.emf = pack.param2 * cell_emf;
+    pack.r = pack_cell_count(pack) * pack_cell_resistance(pack);
+    pack.emf = pack_cell_count(pack) * cell_emf;
 }
 
 const char* galvanometer_item_text(int item) {
@@ -200,9 +203,9 @@ const char* galvanometer_item_text(int item) {
     return item >= 0 && item < kGalvanometerItems ? items[item] : "";
 }
 
-int galvanometer_item_for(double param2) {
+int galvanometer_item_for(double sensitivity) {
     for (int k = 0; k < kGalvanometerItems; ++k)
-        if (std::fabs(param2 - std::pow(10.0, k - 2)) < 1e-6) return k;
+        if (std::fabs(sensitivity - std::pow(10.0, k - 2)) < 1e-6) return k;
     return -1;
 }
 

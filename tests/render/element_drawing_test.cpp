@@ -6,6 +6,7 @@
 
 #include "model/gbk.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "test_pictures.h"
@@ -305,7 +306,7 @@ TEST(SignalLamp, LitFromItsLightingCurrentInItsColour) {
         Circuit c;
         const int i = place(c, kSignalLamp, 300, 300);
         c.two_obj[i].current = current;
-        c.two_obj[i].param3 = 0x0080FF;  // orange
+        signal_lamp_colour(c.two_obj[i]) = 0x0080FF;  // orange
         b.draw(c);
         EXPECT_EQ(b.at(298, 300), lit ? qRgb(255, 128, 0) : slot_color(23));
         EXPECT_EQ(b.at(298, 300 - 10), lit ? qRgb(255, 128, 0) : slot_color(23));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "render/parameter_labels.h"
@@ -184,7 +185,12 @@ const LabelCase kLabelCases[] = {
     {"resistor", kResistor, [](Circuit& c, int i) { c.two_obj[i].r = 4.7; }, "4.7Ω"},
     {"resistor with its own label", kResistor, [](Circuit& c, int i) { c.two_obj[i].show_label = 1; }, nullptr},
     {"resistance box", kResistanceBox, nullptr, "999999Ω"},
-    {"lamp", kLamp, [](Circuit& c, int i) { c.two_obj[i].r = 2.5 / 0.3; c.two_obj[i].param2 = 0.75; }, "2.5V 0.3A"},
+    {"lamp", kLamp,
+     [](Circuit& c, int i) {
+         c.two_obj[i].r = 2.5 / 0.3;
+         lamp_rated_power(c.two_obj[i]) = 0.75;
+     },
+     "2.5V 0.3A"},
     {"fuse", kFuse, nullptr, "1A"},
     {"switch", kSpstSwitch, nullptr, nullptr},
     {"digital voltmeter", kDigitalVoltmeter, nullptr, nullptr},
