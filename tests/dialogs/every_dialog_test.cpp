@@ -27,12 +27,12 @@ struct KindDialog {
 };
 
 constexpr KindDialog kDialogs[] = {
-    {1, "TForm2", "电阻元件"},       {2, "TForm3", "无限电源"},    {6, "TForm10", "电灯参数设置"},
-    {8, "TForm17", "保险丝"},        {12, "TForm7", "滑动变阻器"}, {13, "TForm11", "电阻丝"},
-    {14, "TForm12", "变阻箱"},       {21, "TForm9", "1.5伏干电池"}, {22, "TForm14", "蓄电池"},
-    {23, "TForm18", "干电池组"},     {24, "TForm19", "蓄电池组"},  {25, "TForm16", "9V 电池"},
-    {52, "TForm13", "灵敏电流计"},   {61, "TForm21", "信号灯"},    {62, "TForm15", "电铃"},
-    {81, "TForm22", "电磁继电器"},
+    {kResistor, "TForm2", "电阻元件"}, {kPowerSupply, "TForm3", "无限电源"}, {kLamp, "TForm10", "电灯参数设置"},
+    {kFuse, "TForm17", "保险丝"}, {kRheostat, "TForm7", "滑动变阻器"}, {kResistanceWire, "TForm11", "电阻丝"},
+    {kResistanceBox, "TForm12", "变阻箱"}, {kDryCell, "TForm9", "1.5伏干电池"}, {kStorageBattery, "TForm14", "蓄电池"},
+    {kDryBatteryPack, "TForm18", "干电池组"}, {kStorageBatteryPack, "TForm19", "蓄电池组"}, {kNineVoltBattery, "TForm16", "9V 电池"},
+    {kGalvanometer, "TForm13", "灵敏电流计"}, {kSignalLamp, "TForm21", "信号灯"}, {kBell, "TForm15", "电铃"},
+    {kRelay, "TForm22", "电磁继电器"},
 };
 
 TEST(EveryDialog, OnlyTheSixteenKindsHaveOne) {
@@ -45,9 +45,12 @@ TEST(EveryDialog, OnlyTheSixteenKindsHaveOne) {
     }
     DialogHarness h;
     DialogContext ctx{h.circuit, 0, h.pictures, {}, nullptr, &h.services, {}};
-    for (int kind : {0, -1, 4, 5, 7, 41, 51, 53, 71, 82}) EXPECT_FALSE(open_properties_dialog(kind, ctx)) << kind;
+    for (int kind : {0, -1, int{kDigitalVoltmeter}, int{kDigitalAmmeter}, int{kSpstSwitch}, int{kVoltmeter},
+                     int{kAmmeter}, int{kDigitalOhmmeter}, int{kSpdtSwitch}, int{kDiode}})
+        EXPECT_FALSE(open_properties_dialog(kind, ctx)) << kind;
     // No record outside the tables: a bend point's index or a stale one.
-    for (const auto& [kind, index] : {std::pair{1, -1}, {1, 200}, {81, 50}, {12, 50}}) {
+    for (const auto& [kind, index] :
+         {std::pair{int{kResistor}, -1}, {int{kResistor}, 200}, {int{kRelay}, 50}, {int{kRheostat}, 50}}) {
         ctx.current_index = index;
         EXPECT_EQ(make_properties_dialog(kind, ctx), nullptr) << kind << " " << index;
     }
