@@ -4,6 +4,7 @@
 
 #include "dialogs/entry_text.h"
 #include "model/number_text.h"
+#include "model/parameters.h"
 
 namespace ampelora {
 
@@ -24,12 +25,12 @@ void apply_rheostat(HdbzqRecord& rheostat, double r_total, int position) {
 }
 
 std::string lamp_rated_voltage_text(const TwoObjRecord& lamp) {
-    return format_readout4(std::sqrt(lamp.r * lamp.param2));
+    return format_readout4(std::sqrt(lamp.r * lamp_rated_power(lamp)));
 }
 
-int lamp_level(double param3) {
-    if (!(std::fabs(param3) < 2e9)) return 0;
-    return static_cast<int>(param3);
+int lamp_level(double brightness_index) {
+    if (!(std::fabs(brightness_index) < 2e9)) return 0;
+    return static_cast<int>(brightness_index);
 }
 
 int lamp_level_picture(int level) {
@@ -54,9 +55,9 @@ std::optional<BoxRefusal> check_lamp(std::span<const std::string, 3> texts, Lamp
 
 void store_lamp(TwoObjRecord& lamp, const LampEntries& entries, int level) {
     lamp.r = entries.voltage * entries.voltage / entries.power;
-    lamp.param2 = entries.power;
-    lamp.param1 = entries.max_current;
-    lamp.param3 = level;
+    lamp_rated_power(lamp) = entries.power;
+    lamp_max_current(lamp) = entries.max_current;
+    lamp_brightness_index(lamp) = level;
 }
 
 std::optional<BoxRefusal> check_wire(std::span<const std::string, 3> texts, WireEntries* out) {

@@ -17,8 +17,8 @@ void apply_rheostat(HdbzqRecord& rheostat, double r_total, int position);
 
 // Lamp: the shown rated voltage √(r × P), 4 significant digits.
 std::string lamp_rated_voltage_text(const TwoObjRecord& lamp);
-// The working level of a lamp (param3 without its fraction).
-int lamp_level(double param3);
+// The working level of a lamp (its brightness index without the fraction).
+int lamp_level(double brightness_index);
 // The brightness picture a level shows; 0 leaves the picture as it was.
 int lamp_level_picture(int level);
 

@@ -14,6 +14,7 @@
 #include "dialogs/computed_rules.h"
 #include "dialogs/pie_widget.h"
 #include "model/number_text.h"
+#include "model/parameters.h"
 #include "model/tables.h"
 
 namespace ampelora {
@@ -134,9 +135,9 @@ void LampDialog::fill() {
     add_picture(lamp_for_screen(lamp_pictures_, 1, devicePixelRatioF()), {84 + 3, 4 + 1});
     const TwoObjRecord& lamp = ctx_->circuit.two_obj[ctx_->current_index];
     boxes_[0]->setText(QString::fromStdString(lamp_rated_voltage_text(lamp)));
-    boxes_[1]->setText(QString::fromStdString(format_real15(lamp.param2)));
-    boxes_[2]->setText(QString::fromStdString(format_real15(lamp.param1)));
-    show_level(lamp_level(lamp.param3));
+    boxes_[1]->setText(QString::fromStdString(format_real15(lamp_rated_power(lamp))));
+    boxes_[2]->setText(QString::fromStdString(format_real15(lamp_max_current(lamp))));
+    show_level(lamp_level(lamp_brightness_index(lamp)));
 }
 
 void LampDialog::show_level(int level) {

@@ -8,6 +8,7 @@
 #include "dialogs/rheostat_dialog.h"
 #include "dialogs/simple_dialog.h"
 #include "dialogs/wire_dialog.h"
+#include "model/kinds.h"
 #include "model/tables.h"
 #include "render/colors.h"
 
@@ -27,30 +28,32 @@ std::optional<int> DialogServices::choose_color(QWidget* parent, int initial) {
     return bgr_value(chosen);
 }
 
-bool has_properties_dialog(int kind) {
-    return simple_dialog_for_kind(kind) != nullptr || kind == 6 || kind == 12 || kind == 13 || kind == 14;
-}
+bool has_properties_dialog(int kind) { return has_dialog(kind); }
 
 namespace {
 
 // The record a dialog edits must exist in its kind's table.
 bool record_exists(int kind, int index) {
-    const int capacity = kind == 81 ? kDcjdqCapacity : kind == 12 ? kHdbzqCapacity : kTwoObjCapacity;
+    const int capacity = kind == kRelay ? kDcjdqCapacity : kind == kRheostat ? kHdbzqCapacity : kTwoObjCapacity;
     return index >= 0 && index < capacity;
 }
 
 }  // namespace
 
 std::unique_ptr<QDialog> make_properties_dialog(int kind, DialogContext& ctx) {
-    if (!record_exists(kind, ctx.current_index)) return nullptr;
-    switch (kind) {
-        case 6: return std::make_unique<LampDialog>(ctx);
-        case 12: return std::make_unique<RheostatDialog>(ctx);
-        case 13: return std::make_unique<WireDialog>(ctx);
-        case 14: return std::make_unique<BoxDialog>(ctx);
-        default: break;
+    const KindInfo* info = find_kind(kind);
+    if (!info || !record_exists(kind, ctx.current_index)) return nullptr;
+    switch (info->dialog) {
+        case DialogId::Lamp: return std::make_unique<LampDialog>(ctx);
+        case DialogId::Rheostat: return std::make_unique<RheostatDialog>(ctx);
+        case DialogId::Wire: return std::make_unique<WireDialog>(ctx);
+        case DialogId::Box: return std::make_unique<BoxDialog>(ctx);
+        case DialogId::Simple:
+            if (const SimpleDialogDescriptor* d = simple_dialog_for_kind(kind))
+                return std::make_unique<SimpleDialog>(*d, ctx);
+            return nullptr;
+        case DialogId::None: return nullptr;
     }
-    if (const SimpleDialogDescriptor* d = simple_dialog_for_kind(kind)) return std::make_unique<SimpleDialog>(*d, ctx);
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/pie_widget.h"
 #include "dialogs/sensitivity_list.h"
+#include "model/parameters.h"
 #include "model/tables.h"
 #include "render/colors.h"
 #include "render/picture_set.h"
@@ -17,9 +18,9 @@ namespace ampelora {
 
 namespace {
 
-int color_of(double param3) {
-    if (!(std::fabs(param3) < 2147483648.0)) return 0;
-    return static_cast<int>(param3);
+int color_of(double stored) {
+    if (!(std::fabs(stored) < 2147483648.0)) return 0;
+    return static_cast<int>(stored);
 }
 
 }  // namespace
@@ -103,10 +104,10 @@ void SimpleDialog::fill() {
     if (show_label_) show_label_->setChecked(e.show_label == 1);
     if (list_) {
         // No match keeps whatever the list showed before.
-        const int item = galvanometer_item_for(e.param2);
+        const int item = galvanometer_item_for(galvanometer_sensitivity(e));
         if (item >= 0) list_->setCurrentIndex(item);
     }
-    if (swatch_) set_swatch(color_of(e.param3));
+    if (swatch_) set_swatch(color_of(signal_lamp_colour(e)));
 }
 
 void SimpleDialog::set_swatch(int color) {
@@ -133,8 +134,8 @@ void SimpleDialog::on_ok() {
     store_entries(d_, texts, c, index);
     TwoObjRecord& e = c.two_obj[index];
     if (show_label_) e.show_label = show_label_->isChecked() ? 1 : 0;
-    if (list_) e.param2 = galvanometer_value(list_->currentIndex());
-    if (swatch_) e.param3 = swatch_color_;
+    if (list_) galvanometer_sensitivity(e) = galvanometer_value(list_->currentIndex());
+    if (swatch_) signal_lamp_colour(e) = swatch_color_;
     accept();
 }
 

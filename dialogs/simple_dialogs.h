@@ -11,7 +11,19 @@
 
 namespace ampelora {
 
-enum class Field { Name, R, Emf, Param1, Param2, Param3, CoilR, PullIn };
+// The record field a row edits; the two-terminal ones as model/parameters.h names them.
+enum class Field {
+    Name,
+    R,
+    Emf,
+    PackCellCount,
+    PackCellResistance,
+    FuseMaxCurrent,
+    BellRingingCurrent,
+    SignalLampLightingCurrent,
+    CoilR,
+    PullIn
+};
 
 enum class Rule {
     Text,         // any text, stored as typed
@@ -96,7 +108,7 @@ void store_entries(const SimpleDialogDescriptor& d, std::span<const std::string>
 // Galvanometer list: item k is "×10^(k-2)"; -1 when no item matches.
 inline constexpr int kGalvanometerItems = 6;
 const char* galvanometer_item_text(int item);
-int galvanometer_item_for(double param2);
+int galvanometer_item_for(double sensitivity);
 double galvanometer_value(int item);
 
 }  // namespace ampelora

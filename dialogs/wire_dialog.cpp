@@ -9,6 +9,7 @@
 
 #include "dialogs/computed_rules.h"
 #include "model/number_text.h"
+#include "model/parameters.h"
 #include "model/tables.h"
 #include "render/picture_set.h"
 
@@ -79,7 +80,7 @@ void WireDialog::fill() {
     clear_pictures();
     add_picture(slot_for_screen(ctx_->pictures, 3, devicePixelRatioF()), {76, 8});
     const TwoObjRecord& wire = ctx_->circuit.two_obj[ctx_->current_index];
-    const double values[3] = {wire.param2, wire.param3, wire.param4};
+    const double values[3] = {wire_resistivity(wire), wire_length(wire), wire_cross_section(wire)};
     for (int i = 0; i < 3; ++i) boxes_[i]->setText(QString::fromStdString(format_real15(values[i])));
     calculate(nullptr);
 }
@@ -116,9 +117,9 @@ void WireDialog::on_ok() {
     WireEntries entries;
     if (!calculate(&entries)) return;
     TwoObjRecord& wire = ctx_->circuit.two_obj[ctx_->current_index];
-    wire.param2 = entries.resistivity;
-    wire.param3 = entries.length;
-    wire.param4 = entries.cross_section;
+    wire_resistivity(wire) = entries.resistivity;
+    wire_length(wire) = entries.length;
+    wire_cross_section(wire) = entries.cross_section;
     wire.r = entries.resistance();
     accept();
 }

@@ -70,8 +70,6 @@ public:
     bool slider_drag() const { return slider_drag_ != 0; }
     int spdt_zone() const { return spdt_zone_; }
 
-    // Kinds whose Properties command opens a dialog.
-    static bool has_dialog(int kind);
 
 private:
     // The wiring step of a left press: 0 not wiring, 1 used, 2 completed.

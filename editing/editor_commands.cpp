@@ -9,21 +9,6 @@
 
 namespace ampelora {
 
-namespace {
-
-// Kinds whose Properties command opens a parameter dialog.
-constexpr int kDialogKinds[] = {kResistor,         kPowerSupply,       kLamp,          kFuse,
-                                kRheostat,         kResistanceWire,    kResistanceBox, kDryCell,
-                                kStorageBattery,   kDryBatteryPack,    kStorageBatteryPack,
-                                kNineVoltBattery,  kGalvanometer,      kSignalLamp,    kBell,
-                                kRelay};
-
-}  // namespace
-
-bool Editor::has_dialog(int kind) {
-    return std::find(std::begin(kDialogKinds), std::end(kDialogKinds), kind) != std::end(kDialogKinds);
-}
-
 void Editor::remove_wires_on(const int* ids, int count) {
     const auto bound = [&](int id) { return std::find(ids, ids + count, id) != ids + count; };
     for (int i = 0; i < kDianxianCapacity && c_.dianxian[i].state != kWireFree;) {

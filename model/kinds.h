@@ -1,6 +1,7 @@
 #pragma once
-// The 24 element kinds: menu grouping, default names, geometry and the
-// values a placement writes. One table drives placement, menus and the box.
+// The 24 element kinds: menu grouping, default names, geometry, the values a
+// placement writes, the Properties dialog and the short-circuit warning. One
+// table drives placement, the component menu, the box and the dialogs.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,6 +39,10 @@ enum ElementKind : int {
 
 enum class TableId { TwoObj, Hdbzq, Vbiao, Abiao, Ddszkg, Dcjdq };
 
+// The parameter dialog the Properties command opens; the dialogs layer maps
+// each to its window.
+enum class DialogId { None, Simple, Lamp, Rheostat, Wire, Box };
+
 // Values a placement writes into a two-terminal record; unnamed fields stay 0.
 struct TwoObjDefaults {
     Offset term1;
@@ -53,14 +58,17 @@ struct TwoObjDefaults {
 };
 
 struct KindInfo {
-    int code;
-    std::string_view group;         // submenu of "元件(&O)"
-    std::string_view caption;       // menu caption
+    ElementKind code;
+    std::string_view group;          // submenu of "元件(&O)" and page of the box
+    std::string_view menu_name;      // object name of its menu item
+    std::string_view caption;        // menu caption
     TableId table;
-    std::string_view default_name;  // UTF-8
+    std::string_view default_name;   // UTF-8
     int terminals;
-    std::string_view refusal;       // message when its table is full (UTF-8)
-    TwoObjDefaults two_obj;         // two-terminal kinds only
+    std::string_view refusal;        // message when its table is full (UTF-8)
+    DialogId dialog;
+    std::string_view short_circuit;  // sources: the warning when shorted, else empty
+    TwoObjDefaults two_obj;          // two-terminal kinds only
 };
 
 // Menu order of the kinds.
@@ -69,5 +77,7 @@ const KindInfo* find_kind(int code);
 // A kind the two-terminal table holds; any other kind code in that table
 // (only a hand-edited file has one) is inert: not drawn, hit or wired.
 bool is_two_terminal_kind(int code);
+// The kind opens a parameter dialog from Properties.
+bool has_dialog(int code);
 
 }  // namespace ampelora

@@ -2,6 +2,8 @@
 // What param1..param4 of a two-terminal record mean, kind by kind. The record
 // and the experiment file keep the numbered fields; code names them here.
 // Each accessor gives the field itself, writable through a record that is.
+// The kind table's placement defaults (`TwoObjDefaults`) stay numbered: they
+// are one row per kind in record order, copied field for field.
 #include <concepts>
 #include <type_traits>
 

@@ -6,6 +6,7 @@
 #include "model/gbk.h"
 #include "model/kinds.h"
 #include "model/number_text.h"
+#include "model/parameters.h"
 #include "render/colors.h"
 #include "render/pen_canvas.h"
 #include "model/truncate.h"
@@ -373,7 +374,7 @@ void CircuitRenderer::Draw_xinhaodeng(int index) {
     two_obj_picture(t, slot_picture(kSlotSignalLamp));
     if (signal_lamp_lit(t)) {
         PenCanvas& pen = frame_->pen;
-        const int color = stored_color(t.param3);
+        const int color = stored_color(signal_lamp_colour(t));
         pen.set_pen_color(color);
         pen.set_brush(color);
         const Point tl = offset_point(t.x, t.y, -13, -11), br = offset_point(t.x, t.y, 9, 11);

@@ -5,6 +5,7 @@
 
 #include "model/canvas_point.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "solver/response.h"
 
 namespace ampelora {
@@ -32,12 +33,12 @@ std::string two_obj_text(const TwoObjRecord& t) {
         case kResistanceBox: return ohms(t.r);
         case kLamp: {
             // The rating: rated voltage and the current it draws there.
-            const double u = std::sqrt(std::fabs(t.r * t.param2));
+            const double u = std::sqrt(std::fabs(t.r * lamp_rated_power(t)));
             return volts(u) + " " + amperes(t.r != 0 ? u / t.r : 0);
         }
-        case kFuse: return amperes(t.param1);
-        case kSignalLamp: return amperes(t.param2);
-        case kBell: return ohms(t.r) + " " + amperes(t.param2);
+        case kFuse: return amperes(fuse_max_current(t));
+        case kSignalLamp: return amperes(signal_lamp_lighting_current(t));
+        case kBell: return ohms(t.r) + " " + amperes(bell_ringing_current(t));
         case kGalvanometer: return reading(-t.current) + " A";
         default: return {};
     }

@@ -2,18 +2,14 @@
 
 #include <cmath>
 
+#include "model/kinds.h"
+
 namespace ampelora {
 
 const char* short_circuit_message(int kind) {
-    switch (kind) {
-        case 2: return "您使电源短路了！";
-        case 21: return "您使干电池短路了！";
-        case 22: return "您使蓄电池短路了！";
-        case 23: return "您使干电池组短路了！";
-        case 24: return "您使蓄电池组短路了！";
-        case 25: return "您使9V电池短路了！";
-        default: return nullptr;
-    }
+    const KindInfo* k = find_kind(kind);
+    // The table's texts are literals, so their data ends in a terminator.
+    return k && !k->short_circuit.empty() ? k->short_circuit.data() : nullptr;
 }
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "dialog_harness.h"
 #include "dialogs/properties.h"
+#include "dialogs/simple_dialogs.h"
+#include "model/kinds.h"
 #include "record_snapshot.h"
 
 namespace ampelora {
@@ -38,6 +40,8 @@ TEST(EveryDialog, OnlyTheSixteenKindsHaveOne) {
         bool listed = false;
         for (const KindDialog& d : kDialogs) listed = listed || d.kind == kind;
         EXPECT_EQ(has_properties_dialog(kind), listed) << kind;
+        const KindInfo* info = find_kind(kind);
+        EXPECT_EQ(info && info->dialog == DialogId::Simple, simple_dialog_for_kind(kind) != nullptr) << kind;
     }
     DialogHarness h;
     DialogContext ctx{h.circuit, 0, h.pictures, {}, nullptr, &h.services, {}};
