@@ -13,6 +13,7 @@
 
 #include "picture_resources.h"
 #include "box.h"
+#include "model/kinds.h"
 #include "render/picture_set.h"
 #include "render/scaled_pictures.h"
 #include "window_fonts.h"
@@ -28,38 +29,37 @@ constexpr int kVoltmeterPicture = static_cast<int>(BoxPicture::Voltmeter);
 constexpr int kGalvanometerPicture = static_cast<int>(BoxPicture::Galvanometer);
 constexpr int kLampPicture = static_cast<int>(BoxPicture::Lamp);
 
-constexpr const char* kGroups[] = {"电源", "电阻", "仪表", "开关", "输出", "其他"};
-constexpr const char* kOpenAtStart = "其他";
+constexpr std::string_view kOpenAtStart = "其他";
 constexpr int kHeaderHeight = 24;
 // 133 x 499 outside, 125 x 471 inside.
 constexpr int kWrittenFrameHeight = 499 - 471;
 
 // clang-format off
 constexpr BoxButtonRow kButtons[] = {
-    {"电源", "SpeedButton1",  0, 4,   101, 37,  21, 5,  kNone, "", false},
-    {"电源", "SpeedButton13", 0, 44,  101, 45,  23, 7,  kNone, "", false},
-    {"电源", "SpeedButton11", 0, 92,  101, 89,  22, 6,  kNone, "", false},
-    {"电源", "SpeedButton14", 0, 184, 101, 105, 24, 8,  kNone, "", false},
-    {"电源", "SpeedButton12", 0, 292, 101, 89,  25, 9,  kNone, "", false},
-    {"电源", "SpeedButton2",  1, 384, 100, 50,  2,  10, kNone, "", false},
-    {"电阻", "SpeedButton3",  1, 4,   120, 50,  1,  1,  kNone, "", false},
-    {"电阻", "SpeedButton4",  1, 56,  120, 50,  12, 0,  kRheostatPicture, "", true},
-    {"电阻", "SpeedButton16", 1, 108, 120, 50,  13, 3,  kNone, "", true},
-    {"电阻", "SpeedButton17", -4, 160, 125, 81, 14, 4,  kNone, "", true},
-    {"仪表", "SpeedButton8",  1, 4,   100, 82,  51, 0,  kAmmeterPicture, "", false},
-    {"仪表", "SpeedButton9",  1, 88,  100, 82,  41, 0,  kVoltmeterPicture, "", false},
-    {"仪表", "SpeedButton19", 1, 172, 100, 82,  52, 0,  kGalvanometerPicture, "", false},
-    {"仪表", "SpeedButton6",  1, 256, 100, 73,  5,  15, kNone, "", false},
-    {"仪表", "SpeedButton5",  1, 332, 100, 82,  4,  14, kNone, "", false},
-    {"仪表", "SpeedButton18", 1, 416, 100, 82,  53, 16, kNone, "", false},
-    {"开关", "SpeedButton10", 0, 4,   120, 69,  7,  17, kNone, "", false},
-    {"开关", "SpeedButton22", 0, 76,  120, 73,  71, 19, kNone, "", false},
-    {"输出", "SpeedButton7",  1, 4,   120, 49,  6,  0,  kLampPicture, "", false},
-    {"输出", "SpeedButton24", 1, 56,  120, 45,  61, 23, kNone, "", false},
-    {"输出", "SpeedButton21", 1, 104, 120, 73,  62, 24, kNone, "", false},
-    {"其他", "SpeedButton15", 1, 4,   120, 37,  8,  25, kNone, "保险丝", false},
-    {"其他", "SpeedButton23", 1, 44,  120, 37,  82, 27, kNone, "二极管", false},
-    {"其他", "SpeedButton20", 1, 84,  120, 69,  81, 28, kNone, "电磁继电器", false},
+    {"SpeedButton1",  0, 4,   101, 37, kDryCell, 5,  kNone, "", false},
+    {"SpeedButton13", 0, 44,  101, 45, kDryBatteryPack, 7,  kNone, "", false},
+    {"SpeedButton11", 0, 92,  101, 89, kStorageBattery, 6,  kNone, "", false},
+    {"SpeedButton14", 0, 184, 101, 105, kStorageBatteryPack, 8,  kNone, "", false},
+    {"SpeedButton12", 0, 292, 101, 89, kNineVoltBattery, 9,  kNone, "", false},
+    {"SpeedButton2",  1, 384, 100, 50, kPowerSupply,  10, kNone, "", false},
+    {"SpeedButton3",  1, 4,   120, 50, kResistor,  1,  kNone, "", false},
+    {"SpeedButton4",  1, 56,  120, 50, kRheostat, 0,  kRheostatPicture, "", true},
+    {"SpeedButton16", 1, 108, 120, 50, kResistanceWire, 3,  kNone, "", true},
+    {"SpeedButton17", -4, 160, 125, 81, kResistanceBox, 4,  kNone, "", true},
+    {"SpeedButton8",  1, 4,   100, 82, kAmmeter, 0,  kAmmeterPicture, "", false},
+    {"SpeedButton9",  1, 88,  100, 82, kVoltmeter, 0,  kVoltmeterPicture, "", false},
+    {"SpeedButton19", 1, 172, 100, 82, kGalvanometer, 0,  kGalvanometerPicture, "", false},
+    {"SpeedButton6",  1, 256, 100, 73, kDigitalAmmeter,  15, kNone, "", false},
+    {"SpeedButton5",  1, 332, 100, 82, kDigitalVoltmeter,  14, kNone, "", false},
+    {"SpeedButton18", 1, 416, 100, 82, kDigitalOhmmeter, 16, kNone, "", false},
+    {"SpeedButton10", 0, 4,   120, 69, kSpstSwitch,  17, kNone, "", false},
+    {"SpeedButton22", 0, 76,  120, 73, kSpdtSwitch, 19, kNone, "", false},
+    {"SpeedButton7",  1, 4,   120, 49, kLamp,  0,  kLampPicture, "", false},
+    {"SpeedButton24", 1, 56,  120, 45, kSignalLamp, 23, kNone, "", false},
+    {"SpeedButton21", 1, 104, 120, 73, kBell, 24, kNone, "", false},
+    {"SpeedButton15", 1, 4,   120, 37, kFuse,  25, kNone, "保险丝", false},
+    {"SpeedButton23", 1, 44,  120, 37, kDiode, 27, kNone, "二极管", false},
+    {"SpeedButton20", 1, 84,  120, 69, kRelay, 28, kNone, "电磁继电器", false},
 };
 // clang-format on
 
@@ -131,14 +131,15 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
     bar_->setStyleSheet(QStringLiteral("QToolBox::tab { color: navy; }"
                                        "QToolBox QScrollArea, QToolBox QScrollArea > QWidget > QWidget"
                                        " { background: rgb(192, 192, 192); }"));
-    for (const char* group : kGroups) {
+    for (const std::string_view group : kind_groups()) {
+        const QString caption = QString::fromUtf8(group.data(), static_cast<qsizetype>(group.size()));
         auto* page = new QWidget;
-        page->setObjectName(QString::fromUtf8(group));
+        page->setObjectName(caption);
         page->setAutoFillBackground(true);
         page->setPalette(silver);
         int bottom = 0;
         for (const BoxButtonRow& row : kButtons) {
-            if (QString::fromUtf8(row.group) != QString::fromUtf8(group)) continue;
+            if (find_kind(row.kind)->group != group) continue;
             QToolButton* b = flat_button(page, button_picture(row, pictures, own));
             b->setObjectName(QString::fromUtf8(row.name));
             b->setGeometry(row.x, row.y, row.w, row.h);
@@ -149,11 +150,11 @@ TForm8::TForm8(const PictureSet& pictures, QWidget* main_window, std::function<v
             bottom = std::max(bottom, row.y + row.h);
         }
         page->setMinimumHeight(bottom);
-        bar_->addItem(page, QString::fromUtf8(group));
+        bar_->addItem(page, caption);
         // The page scrolls up and down only, as the buttons are laid out for it.
         for (QWidget* w = page->parentWidget(); w && w != bar_; w = w->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(w)) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (QString::fromUtf8(group) == QString::fromUtf8(kOpenAtStart)) bar_->setCurrentWidget(page);
+        if (group == kOpenAtStart) bar_->setCurrentWidget(page);
     }
     // Headers one text line high: the style's own are so tall that the
     // resistor group would need a scroll bar, which takes the buttons' width.

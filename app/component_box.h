@@ -14,8 +14,8 @@ namespace ampelora {
 
 class PictureSet;
 
+// A kind's button; its page is the kind's group.
 struct BoxButtonRow {
-    const char* group;
     const char* name;
     int x, y, w, h;
     int kind;

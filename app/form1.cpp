@@ -107,7 +107,7 @@ void TForm1::create_windows() {
     }
     if (!notebook_) {
         notebook_ = new NotebookWindow(this, [this](bool shown) {
-            if (QAction* a = action("NotebookItem")) a->setChecked(shown);
+            if (QAction* a = item(Command::Notebook)) a->setChecked(shown);
         });
         notebook_->hide();
         bench_->after_pass = [this] {

@@ -85,6 +85,8 @@ public:
     NotebookWindow* notebook() const { return notebook_; }
     QMenu* popup_menu() const { return popup_; }
     QAction* action(const char* name) const;
+    // The main menu's item of a command (the first, where the context menu has one too).
+    QAction* item(Command command) const;
     QToolButton* tool_button(const char* name) const;
     QTimer& timer() { return timer1_; }
     QMenu* recent_menu() const { return recent_menu_; }
@@ -144,6 +146,9 @@ private:
     NotebookWindow* notebook_ = nullptr;
     QTimer timer1_;
     std::map<std::string, QAction*> actions_;
+    std::map<Command, std::vector<QAction*>> command_items_;  // main menu first, then the context menu
+    std::vector<QAction*> experiment_items_;
+    bool experiment_open_ = false;
     std::map<std::string, QToolButton*> buttons_;
     int swatch_color_;
     bool pictures_loaded_ = false;

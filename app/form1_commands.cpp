@@ -69,19 +69,19 @@ void TForm1::run(Command command) {
         case Command::ActualSize: set_zoom(1.0); break;
         case Command::FitWindow: fit_window(); break;
         case Command::FullScreen: set_full_screen(!isFullScreen()); break;
-        case Command::ShowParameters: show_parameters(action("ShowParameters")->isChecked()); break;
+        case Command::ShowParameters: show_parameters(item(Command::ShowParameters)->isChecked()); break;
     }
     update_edit_state();
 }
 
 void TForm1::N32Click() {
-    QAction* n32 = action("N32");
+    QAction* n32 = item(Command::Toolbar);
     panel3_->setFixedHeight(n32->isChecked() ? kToolbarHeight : 0);
 }
 
 void TForm1::N33Click() {
     if (!box_) return;
-    QAction* n33 = action("N33");
+    QAction* n33 = item(Command::ComponentBox);
     // The box keeps the check mark in step with being shown, so its
     // visibility is the mark as it was before the menu toggled it.
     if (box_->isVisible()) {
@@ -110,7 +110,7 @@ void TForm1::experiment_replaced() {
 }
 
 void TForm1::box_checked(bool shown) {
-    if (QAction* n33 = action("N33")) n33->setChecked(shown);
+    if (QAction* n33 = item(Command::ComponentBox)) n33->setChecked(shown);
 }
 
 void TForm1::Shape1MouseUp() {
@@ -123,8 +123,8 @@ void TForm1::Shape1MouseUp() {
 }
 
 void TForm1::enable_editing_commands() {
-    for (const char* name : {"E1", "N14", "N31", "O1", "A1"}) {
-        QAction* a = action(name);
+    experiment_open_ = true;
+    for (QAction* a : experiment_items_) {
         a->setEnabled(true);
         if (a->menu()) a->menu()->setEnabled(true);
     }

@@ -39,7 +39,7 @@ void TForm1::build_edit_state() {
     // Anything but the stored "true" (a damaged value too) is the default, off.
     const bool snap = open_settings()->value(QString::fromLatin1(kSnapSetting)).toString() == QLatin1String("true");
     editor_->set_snap_to_grid(snap);
-    action("Grid1")->setChecked(snap);
+    item(Command::SnapToGrid)->setChecked(snap);
     read_clipboard();
 }
 
@@ -47,12 +47,14 @@ void TForm1::update_edit_state() {
     if (!file_label_) return;
     // Before the first New or Open there is no experiment to act on; the
     // shortcuts work apart from their menu, so the items say it themselves.
-    const bool experiment = action("E1")->isEnabled();
-    enable(action("Undo1"), experiment && editor_->can_undo());
-    enable(action("Redo1"), experiment && editor_->can_redo());
+    const bool experiment = experiment_open_;
+    enable(item(Command::Undo), experiment && editor_->can_undo());
+    enable(item(Command::Redo), experiment && editor_->can_redo());
     const bool element = experiment && editor_->copy().has_value();
-    for (const char* name : {"N15", "N16", "N4"}) enable(action(name), element);
-    for (const char* name : {"N17", "N5"}) enable(action(name), experiment && clipboard_.has_value());
+    for (const Command c : {Command::Copy, Command::Cut})
+        for (QAction* a : command_items_[c]) enable(a, element);
+    for (const Command c : {Command::Paste, Command::PasteHere})
+        for (QAction* a : command_items_[c]) enable(a, experiment && clipboard_.has_value());
     const std::string& path = bench_->circuit().current_file_name;
     file_label_->setText(path.empty() ? QStringLiteral("未命名")
                                       : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName());
@@ -90,7 +92,7 @@ std::optional<Point> TForm1::mouse_on_canvas() const {
 }
 
 void TForm1::SnapToGridClick() {
-    const bool on = action("Grid1")->isChecked();
+    const bool on = item(Command::SnapToGrid)->isChecked();
     editor_->set_snap_to_grid(on);
     open_settings()->setValue(QString::fromLatin1(kSnapSetting), on);
 }

@@ -57,6 +57,8 @@ QAction* TForm1::make_action(QMenu* menu, const MenuRow& row) {
     else if (command != Command::None)
         connect(a, &QAction::triggered, this, [this, command] { run(command); });
     actions_[row.name] = a;
+    if (command != Command::None) command_items_[command].push_back(a);
+    if (row.needs_experiment) experiment_items_.push_back(a);
     return a;
 }
 
@@ -72,13 +74,13 @@ void TForm1::build_menus() {
                 menu->menuAction()->setObjectName(QString::fromUtf8(row.name));
                 menu->menuAction()->setEnabled(row.enabled);
                 actions_[row.name] = menu->menuAction();
+                if (row.needs_experiment) experiment_items_.push_back(menu->menuAction());
                 submenu = nullptr;
                 break;
             case 1:
-                if (QString::fromUtf8(row.name) == QLatin1String(kRecentMenuName)) {
+                if (row.role == MenuRowRole::RecentList) {
                     build_recent_menu(menu, row);
-                } else if (row.command == Command::None && row.tool == 0 && row.enabled &&
-                    QString::fromUtf8(row.caption) != QLatin1String("-") && menu == actions_["N14"]->menu()) {
+                } else if (row.role == MenuRowRole::KindSubmenu) {
                     submenu = menu->addMenu(QString::fromUtf8(row.caption));
                     submenu->setObjectName(QString::fromUtf8(row.name));
                     actions_[row.name] = submenu->menuAction();
@@ -150,6 +152,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 QAction* TForm1::action(const char* name) const {
     const auto it = actions_.find(name);
     return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* TForm1::item(Command command) const {
+    const auto it = command_items_.find(command);
+    return it == command_items_.end() ? nullptr : it->second.front();
 }
 
 QToolButton* TForm1::tool_button(const char* name) const {

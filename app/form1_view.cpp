@@ -40,9 +40,9 @@ void TForm1::restore_view_settings() {
 
     const auto settings = open_settings();
     const bool parameters = settings->value(QLatin1String(kShowParametersKey), false).toBool();
-    action("ShowParameters")->setChecked(parameters);
+    item(Command::ShowParameters)->setChecked(parameters);
     bench_->view().show_parameters = parameters ? 1 : 0;
-    action("FullScreen")->setChecked(settings->value(QLatin1String(kFullScreenKey), false).toBool());
+    item(Command::FullScreen)->setChecked(settings->value(QLatin1String(kFullScreenKey), false).toBool());
     canvas_->set_zoom(clamp_zoom(settings->value(QLatin1String(kZoomKey), 1.0).toDouble()));
     show_zoom();
 }
@@ -80,12 +80,12 @@ void TForm1::set_full_screen(bool on) {
         showFullScreen();
     else
         showMaximized();
-    action("FullScreen")->setChecked(on);
+    item(Command::FullScreen)->setChecked(on);
     remember(kFullScreenKey, on);
 }
 
 void TForm1::show_parameters(bool on) {
-    action("ShowParameters")->setChecked(on);
+    item(Command::ShowParameters)->setChecked(on);
     bench_->view().show_parameters = on ? 1 : 0;
     bench_->Draw_obj();
     remember(kShowParametersKey, on);

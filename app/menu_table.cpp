@@ -1,25 +1,28 @@
 #include "menu_table.h"
 
+#include "model/kinds.h"
+
 namespace ampelora {
 
 namespace {
 
 using C = Command;
+using R = MenuRowRole;
 
 // clang-format off
 constexpr MenuRow kMainMenu[] = {
     {0, "N3",  "文件(&F)", "", true, false, false, C::None, 0},
     {1, "N9",  "新建 (&N)", "", true, false, false, C::New, 0},
     {1, "O2",  "打开 (&O)", "", true, false, false, C::Open, 0},
-    {1, "O1",  "保存 (&S)", "", false, false, false, C::Save, 0},
-    {1, "A1",  "另存为 ...(&A)", "", false, false, false, C::SaveAs, 0},
+    {1, "O1",  "保存 (&S)", "", false, false, false, C::Save, 0, R::Item, true},
+    {1, "A1",  "另存为 ...(&A)", "", false, false, false, C::SaveAs, 0, R::Item, true},
     {1, "N10", "-", "", true, false, false, C::None, 0},
     {1, "N11", "编译成可执行文件 (&B)", "", false, false, false, C::None, 0},
     {1, "N12", "-", "", true, false, false, C::None, 0},
-    {1, kRecentMenuName, "最近的实验", "", true, false, false, C::None, 0},
+    {1, kRecentMenuName, "最近的实验", "", true, false, false, C::None, 0, R::RecentList},
     {1, "q1",  "退出 (&Q)", "", true, false, false, C::Quit, 0},
 
-    {0, "E1",  "编辑(&E)", "", false, false, false, C::None, 0},
+    {0, "E1",  "编辑(&E)", "", false, false, false, C::None, 0, R::Item, true},
     {1, "Undo1", "撤销", "Ctrl+Z", false, false, false, C::Undo, 0},
     {1, "Redo1", "重做", "Ctrl+Y; Ctrl+Shift+Z", false, false, false, C::Redo, 0},
     {1, "UndoLine", "-", "", true, false, false, C::None, 0},
@@ -32,39 +35,15 @@ constexpr MenuRow kMainMenu[] = {
     {1, "N19", "修复", "Ctrl+R", true, false, false, C::Repair, 0},
     {1, "N20", "属性", "Ctrl+A", true, false, false, C::Properties, 0},
 
-    {0, "N14",   "元件(&O)", "", false, false, false, C::None, 0},
-    {1, "N25",   "电源", "", true, false, false, C::None, 0},
-    {2, "N15V1", "1.5 V 干电池", "", true, false, false, C::None, 21},
-    {2, "N40",   "干电池组", "", true, false, false, C::None, 23},
-    {2, "N41",   "蓄电池", "", true, false, false, C::None, 22},
-    {2, "N42",   "蓄电池组", "", true, false, false, C::None, 24},
-    {2, "N9V1",  "9 V 电池", "", true, false, false, C::None, 25},
-    {2, "N43",   "超级电源", "", true, false, false, C::None, 2},
-    {1, "N26",   "电阻", "", true, false, false, C::None, 0},
-    {2, "N44",   "普通电阻", "", true, false, false, C::None, 1},
-    {2, "N45",   "滑动变阻器", "", true, false, false, C::None, 12},
-    {2, "N46",   "电阻丝", "", true, false, false, C::None, 13},
-    {2, "N47",   "变阻箱", "", true, false, false, C::None, 14},
-    {1, "N27",   "仪表", "", true, false, false, C::None, 0},
-    {2, "N48",   "普通安培表", "", true, false, false, C::None, 51},
-    {2, "N49",   "普通伏特表", "", true, false, false, C::None, 41},
-    {2, "N50",   "灵敏电流计", "", true, false, false, C::None, 52},
-    {2, "N51",   "数字安培表", "", true, false, false, C::None, 5},
-    {2, "N52",   "数字伏特表", "", true, false, false, C::None, 4},
-    {2, "N53",   "数字欧姆表", "", true, false, false, C::None, 53},
-    {1, "N28",   "开关", "", true, false, false, C::None, 0},
-    {2, "N54",   "单刀单掷开关", "", true, false, false, C::None, 7},
-    {2, "N55",   "单刀双掷开关", "", true, false, false, C::None, 71},
-    {1, "N29",   "输出", "", true, false, false, C::None, 0},
-    {2, "N56",   "小灯泡", "", true, false, false, C::None, 6},
-    {2, "N57",   "信号灯", "", true, false, false, C::None, 61},
-    {2, "N58",   "电铃", "", true, false, false, C::None, 62},
-    {1, "N30",   "其他", "", true, false, false, C::None, 0},
-    {2, "N59",   "保险丝", "", true, false, false, C::None, 8},
-    {2, "N60",   "普通二极管", "", true, false, false, C::None, 82},
-    {2, "N61",   "电磁继电器", "", true, false, false, C::None, 81},
+    {0, "N14",   "元件(&O)", "", false, false, false, C::None, 0, R::Item, true},
+    {1, "N25",   "电源", "", true, false, false, C::None, 0, R::KindSubmenu},
+    {1, "N26",   "电阻", "", true, false, false, C::None, 0, R::KindSubmenu},
+    {1, "N27",   "仪表", "", true, false, false, C::None, 0, R::KindSubmenu},
+    {1, "N28",   "开关", "", true, false, false, C::None, 0, R::KindSubmenu},
+    {1, "N29",   "输出", "", true, false, false, C::None, 0, R::KindSubmenu},
+    {1, "N30",   "其他", "", true, false, false, C::None, 0, R::KindSubmenu},
 
-    {0, "N31", "视图(&V)", "", false, false, false, C::None, 0},
+    {0, "N31", "视图(&V)", "", false, false, false, C::None, 0, R::Item, true},
     {1, "N32", "工具条", "", true, true, true, C::Toolbar, 0},
     {1, "N33", "器件箱", "", true, false, true, C::ComponentBox, 0},
     {1, "ViewZoomLine", "-", "", true, false, false, C::None, 0},
@@ -102,7 +81,18 @@ constexpr MenuRow kPopupMenu[] = {
 
 }  // namespace
 
-std::span<const MenuRow> main_menu_rows() { return kMainMenu; }
+std::vector<MenuRow> main_menu_rows() {
+    std::vector<MenuRow> rows;
+    for (const MenuRow& row : kMainMenu) {
+        rows.push_back(row);
+        if (row.role != R::KindSubmenu) continue;
+        // The table's texts are literals, so their data ends in a terminator.
+        for (const KindInfo& k : all_kinds())
+            if (k.group == row.caption)
+                rows.push_back({2, k.menu_name.data(), k.caption.data(), "", true, false, false, C::None, k.code});
+    }
+    return rows;
+}
 std::span<const MenuRow> popup_menu_rows() { return kPopupMenu; }
 
 }  // namespace ampelora

@@ -118,7 +118,7 @@ int run_laboratory(QApplication& app) {
     form.create_windows();
     // Without a window manager "maximized" means nothing: fill the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
-    if (form.action("FullScreen")->isChecked())
+    if (form.item(Command::FullScreen)->isChecked())
         form.showFullScreen();
     else
         form.showMaximized();

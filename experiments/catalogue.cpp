@@ -45,8 +45,8 @@ std::string experiment_file_name(const Experiment& e) {
 
 std::unique_ptr<Circuit> build_experiment(const Experiment& e) {
     auto c = std::make_unique<Circuit>();
-    Bench bench(*c);
-    e.build(bench);
+    Assembly assembly(*c);
+    e.build(assembly);
     return c;
 }
 

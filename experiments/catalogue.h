@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "lab_bench.h"
+#include "assembly.h"
 
 namespace ampelora {
 
 struct Experiment {
     int number;
     std::string_view name;  // UTF-8, as a textbook names it
-    void (*build)(Bench&);
+    void (*build)(Assembly&);
 };
 
 inline constexpr char kExperimentFolder[] = "实验";

@@ -10,7 +10,7 @@
 
 namespace ampelora::lessons {
 
-void simple_circuit(Bench& b) {
+void simple_circuit(Assembly& b) {
     const TwoTerminal cell = b.on_line(kDryCell, 400, 500, "电池");
     const TwoTerminal s = b.switch_open(400, 200, "S");
     const TwoTerminal lamp = b.lamp(650, 340, 1.5, 0.375, 0.5, "L");
@@ -19,7 +19,7 @@ void simple_circuit(Bench& b) {
     b.route(s.t1).x(200).y(500).to(cell.t1);
 }
 
-void series_circuit(Bench& b) {
+void series_circuit(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(450, 520, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(250, 200, "S");
     const TwoTerminal l1 = b.lamp(450, 192, 1.5, 0.375, 0.5, "L1");
@@ -30,7 +30,7 @@ void series_circuit(Bench& b) {
     b.route(s.t1).x(150).y(520).to(pack.t1);
 }
 
-void parallel_circuit(Bench& b) {
+void parallel_circuit(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(560, 560, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(330, 560, "S");
     const TwoTerminal l1 = b.lamp(220, 192, 3, 0.75, 0.5, "L1");
@@ -48,7 +48,7 @@ void parallel_circuit(Bench& b) {
     b.wire(s.t2, pack.t1);
 }
 
-void series_current(Bench& b) {
+void series_current(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(560, 560, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(330, 560, "S");
     const PointerMeter a1 = b.ammeter(900, 220, "A1");
@@ -66,7 +66,7 @@ void series_current(Bench& b) {
     b.wire(s.t2, pack.t1);
 }
 
-void series_voltage(Bench& b) {
+void series_voltage(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(520, 560, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(760, 560, "S");
     const TwoTerminal r1 = b.resistor(640, 380, 5, "R1");
@@ -87,7 +87,7 @@ void series_voltage(Bench& b) {
     b.route(v.large_range).y(180).x(740).y(r1.t2.at.y).to(r1.t2);
 }
 
-void parallel_current(Bench& b) {
+void parallel_current(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(600, 620, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(800, 250, "S");
     const PointerMeter a = b.ammeter(960, 500, "A");

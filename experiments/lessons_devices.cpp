@@ -6,7 +6,7 @@
 
 namespace ampelora::lessons {
 
-void fuse(Bench& b) {
+void fuse(Assembly& b) {
     // Two 0.25 A lamps in parallel behind a 0.4 A fuse: one lamp is safe,
     // the second one blows it.
     const TwoTerminal pack = b.dry_cells(500, 560, 2, 0, "电池组");
@@ -25,7 +25,7 @@ void fuse(Bench& b) {
     b.wire(s.t2, pack.t1);
 }
 
-void short_circuit(Bench& b) {
+void short_circuit(Assembly& b) {
     const TwoTerminal cell = b.on_line(kDryCell, 400, 500, "电池");
     const TwoTerminal s = b.switch_open(600, 500, "S");
     const TwoTerminal lamp = b.lamp(400, 192, 1.5, 0.375, 0.5, "L");
@@ -38,7 +38,7 @@ void short_circuit(Bench& b) {
     b.route(s.t1).y(600).to(s2.t2);
 }
 
-void diode(Bench& b) {
+void diode(Assembly& b) {
     // Forward: the anode (terminal 1) faces the cell's "+".
     const TwoTerminal cell1 = b.on_line(kDryCell, 250, 500, "电池1");
     const TwoTerminal d1 = b.on_line(kDiode, 420, 500, "D1");
@@ -61,7 +61,7 @@ void diode(Bench& b) {
     b.route(s2.t1).x(620).y(500).to(cell2.t1);
 }
 
-void relay(Bench& b) {
+void relay(Assembly& b) {
     // Control circuit: one dry cell, the switch and the coil.
     const Relay k = b.relay(600, 300, 10, 0.1, "K");
     const TwoTerminal cell = b.on_line(kDryCell, 450, 500, "电池");
@@ -79,7 +79,7 @@ void relay(Bench& b) {
     b.route(k.contact2).x(supply.t1.at.x).to(supply.t1);
 }
 
-void bell_and_signal_lamp(Bench& b) {
+void bell_and_signal_lamp(Assembly& b) {
     const TwoTerminal battery = b.place(kNineVoltBattery, 200, 500, "电池");
     const TwoTerminal s1 = b.switch_open(400, 200, "S1");
     const TwoTerminal bell = b.place(kBell, 600, 280, "电铃");
@@ -96,7 +96,7 @@ void bell_and_signal_lamp(Bench& b) {
     b.route(lamp.t2).y(560).x(150).y(440).x(battery.t1.at.x).to(battery.t1);
 }
 
-void two_way_light(Bench& b) {
+void two_way_light(Assembly& b) {
     // Either switch changes the lamp: the throws are cross-connected.
     const TwoWaySwitch sw1 = b.two_way_switch(300, 250, 1, "S1");
     const TwoWaySwitch sw2 = b.two_way_switch(700, 250, 1, "S2");
@@ -109,7 +109,7 @@ void two_way_light(Bench& b) {
     b.route(lamp.t2).y(560).to(pack.t2);
 }
 
-void meter_ranges(Bench& b) {
+void meter_ranges(Assembly& b) {
     constexpr int kLine = 460;  // resistors and switch
     constexpr int kRun = 500;   // the wire below them
     const TwoTerminal pack = b.dry_cells(600, 600, 2, 0, "电池组");

@@ -7,7 +7,7 @@
 
 namespace ampelora::lessons {
 
-void ohms_law(Bench& b) {
+void ohms_law(Assembly& b) {
     const TwoTerminal pack = b.dry_cells(520, 600, 2, 0, "电池组");
     const TwoTerminal s = b.switch_open(780, 600, "S");
     // Before the switch is closed the slider stands at the largest resistance.
@@ -30,7 +30,7 @@ namespace {
 // as resistors beside them (far larger effects than real meters, so the
 // error shows on the dials): RA in series with the ammeter, RV across the
 // voltmeter. `inside`: the voltmeter spans ammeter and resistor.
-void voltammeter_half(Bench& b, int ox, bool inside, const char* n) {
+void voltammeter_half(Assembly& b, int ox, bool inside, const char* n) {
     const std::string k(n);
     const TwoTerminal pack = b.dry_cells(ox + 300, 610, 2, 0.5, "电池组" + k);
     const TwoTerminal s = b.switch_open(ox + 180, 610, "S" + k);
@@ -56,12 +56,12 @@ void voltammeter_half(Bench& b, int ox, bool inside, const char* n) {
 
 }  // namespace
 
-void voltammeter_method(Bench& b) {
+void voltammeter_method(Assembly& b) {
     voltammeter_half(b, 0, true, "1");
     voltammeter_half(b, 600, false, "2");
 }
 
-void emf_and_internal_resistance(Bench& b) {
+void emf_and_internal_resistance(Assembly& b) {
     // The voltmeter lies under the battery, across its two poles.
     const TwoTerminal pack = b.dry_cells(500, 440, 2, 0.5, "电池组");
     const TwoTerminal s = b.switch_open(300, 440, "S");
@@ -79,7 +79,7 @@ void emf_and_internal_resistance(Bench& b) {
     b.route(v.small_range).y(600).x(r0.t1.at.x).to(r0.t1);
 }
 
-void rheostat_connections(Bench& b) {
+void rheostat_connections(Assembly& b) {
     // Each slider starts where the lamp gets least: the largest series
     // resistance, and no share of the divider.
     // Current limiting: coil end a and bar end d in series with the lamp.
@@ -108,7 +108,7 @@ void rheostat_connections(Bench& b) {
 namespace {
 
 // R1 R2 above, R3 R4 below, the galvanometer between the two junctions.
-void bridge(Bench& b, int ox, double r4, const char* n) {
+void bridge(Assembly& b, int ox, double r4, const char* n) {
     const std::string k(n);
     const TwoTerminal r1 = b.resistor(ox + 100, 150, 10, "R1" + k);
     const TwoTerminal r2 = b.resistor(ox + 340, 150, 20, "R2" + k);
@@ -131,12 +131,12 @@ void bridge(Bench& b, int ox, double r4, const char* n) {
 
 }  // namespace
 
-void wheatstone_bridge(Bench& b) {
+void wheatstone_bridge(Assembly& b) {
     bridge(b, 60, 30, "");
     bridge(b, 620, 20, "'");
 }
 
-void resistance_factors(Bench& b) {
+void resistance_factors(Assembly& b) {
     struct Wire {
         const char* name;
         double resistivity, length, section;
@@ -158,7 +158,7 @@ void resistance_factors(Bench& b) {
     }
 }
 
-void resistance_box_and_ohmmeter(Bench& b) {
+void resistance_box_and_ohmmeter(Assembly& b) {
     const TwoTerminal ohm1 = b.place(kDigitalOhmmeter, 300, 300, "欧姆表1");
     const TwoTerminal box = b.place(kResistanceBox, 600, 320, "变阻箱");
     box.rec->r = 470;

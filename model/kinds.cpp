@@ -1,5 +1,7 @@
 #include "model/kinds.h"
 
+#include <algorithm>
+
 namespace ampelora {
 
 namespace {
@@ -89,6 +91,13 @@ constexpr KindInfo kKinds[] = {
 }  // namespace
 
 std::span<const KindInfo> all_kinds() { return kKinds; }
+
+std::vector<std::string_view> kind_groups() {
+    std::vector<std::string_view> groups;
+    for (const KindInfo& k : kKinds)
+        if (std::find(groups.begin(), groups.end(), k.group) == groups.end()) groups.push_back(k.group);
+    return groups;
+}
 
 const KindInfo* find_kind(int code) {
     for (const KindInfo& k : kKinds)

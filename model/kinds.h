@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "model/records.h"
 
@@ -73,6 +74,8 @@ struct KindInfo {
 
 // Menu order of the kinds.
 std::span<const KindInfo> all_kinds();
+// The groups in the order of their first kind.
+std::vector<std::string_view> kind_groups();
 const KindInfo* find_kind(int code);
 // A kind the two-terminal table holds; any other kind code in that table
 // (only a hand-edited file has one) is inert: not drawn, hit or wired.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "solver/meter_readings.h"
 #include "solver/pass.h"
@@ -126,7 +127,7 @@ std::string two_terminal_reading(int kind, double ohms, bool into_terminal2, dou
     const Ends cell = b.two(kDryCell, 100, 100, 0);
     const Ends r = b.two(kResistor, 300, 100, ohms);
     const Ends m = b.two(kind, 500, 100);
-    if (kind == kGalvanometer) c->two_obj[b.last_index()].param2 = sensitivity;
+    if (kind == kGalvanometer) galvanometer_sensitivity(c->two_obj[b.last_index()]) = sensitivity;
     const int in = into_terminal2 ? m.t2 : m.t1;
     const int out = into_terminal2 ? m.t1 : m.t2;
     if (kind == kDigitalVoltmeter) {

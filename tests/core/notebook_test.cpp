@@ -14,13 +14,13 @@ namespace {
 
 // A super power supply across a rheostat's whole coil, a digital voltmeter
 // across the part from end a to the slider, a digital ammeter in the loop.
-struct Bench {
+struct RheostatCircuit {
     std::unique_ptr<Circuit> c = std::make_unique<Circuit>();
     Simulation sim;
     Notebook book;
     int source = -1;
 
-    Bench() {
+    RheostatCircuit() {
         CircuitBuilder b(*c);
         const Ends s = b.two(kPowerSupply, 100, 100, 0);
         source = b.last_index();
@@ -42,7 +42,7 @@ struct Bench {
 };
 
 TEST(Notebook, ColumnsFollowTheMeters) {
-    Bench b;
+    RheostatCircuit b;
     EXPECT_TRUE(b.pass().columns);
     ASSERT_EQ(b.book.columns().size(), 2u);
     EXPECT_EQ(b.book.heading(0), "数字电流表 (A)");
@@ -77,7 +77,7 @@ TEST(Notebook, ColumnsFollowTheMeters) {
 }
 
 TEST(Notebook, AutomaticRecordOnChangedControlsOnly) {
-    Bench b;
+    RheostatCircuit b;
     b.pass();
     b.book.set_auto_record(true);
     EXPECT_FALSE(b.pass().recorded);  // nothing changed since it was turned on
@@ -105,7 +105,7 @@ TEST(Notebook, AutomaticRecordOnChangedControlsOnly) {
 }
 
 TEST(Notebook, RowsDeleteRenameAndLimit) {
-    Bench b;
+    RheostatCircuit b;
     b.pass();
     for (int i = 0; i < 5; ++i) b.book.record(std::to_string(i));
     b.book.delete_rows({3, 1, 3, 99});
@@ -126,7 +126,7 @@ TEST(Notebook, RowsDeleteRenameAndLimit) {
 }
 
 TEST(Notebook, TheNextExperimentGetsItsOwnColumns) {
-    Bench b;
+    RheostatCircuit b;
     b.pass();
     b.book.record("first");
     b.book.new_experiment();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "solver/response.h"
 #include "support/recording_sound.h"
 
@@ -77,7 +78,7 @@ TEST(Readings, NeedleAnglesAndEnds) {
     EXPECT_NEAR(ammeter_angle(a), 36.336, 1e-9);
 
     TwoObjRecord g = element(kGalvanometer);
-    g.param2 = 1;
+    galvanometer_sensitivity(g) = 1;
     g.current = 1;
     EXPECT_NEAR(galvanometer_angle(g), 107.888, 1e-9);
     g.current = -4;
@@ -98,9 +99,9 @@ TEST(Readings, NeedleAnglesAndEnds) {
 
 TEST(Readings, LampPictures) {
     TwoObjRecord lamp = element(kLamp);
-    lamp.param1 = 100;
-    lamp.param2 = 10;
-    lamp.param3 = 8;
+    lamp_max_current(lamp) = 100;
+    lamp_rated_power(lamp) = 10;
+    lamp_brightness_index(lamp) = 8;
     const struct {
         double watts;
         int picture;
@@ -110,11 +111,11 @@ TEST(Readings, LampPictures) {
         lamp.current = 1;
         EXPECT_EQ(lamp_picture(lamp, 3), c.picture) << c.watts;
     }
-    lamp.param2 = 0;  // a damaged record: no rated power
+    lamp_rated_power(lamp) = 0;  // a damaged record: no rated power
     lamp.v_term2 = lamp.current = 0;
     EXPECT_EQ(lamp_picture(lamp, 3), 1);
     lamp.variant = 2;
-    lamp.param2 = 10;
+    lamp_rated_power(lamp) = 10;
     EXPECT_EQ(lamp_picture(lamp, 6), 6);
     lamp.open = 1;
     EXPECT_EQ(lamp_picture(lamp, 6), 11);
@@ -124,7 +125,7 @@ TEST(StateRules, Thresholds) {
     RecordingSound sound;
     int pending = 0;
     TwoObjRecord fuse = element(kFuse);
-    fuse.param1 = 1;
+    fuse_max_current(fuse) = 1;
     fuse.current = 1;
     fuse_rule(fuse, pending, sound);
     EXPECT_EQ(fuse.open, 0);
@@ -152,7 +153,7 @@ TEST(StateRules, Thresholds) {
     EXPECT_EQ(pending, 1);
 
     TwoObjRecord lamp = element(kLamp);
-    lamp.param1 = -1;  // a damaged file: burnt at once, but asks for one pass only
+    lamp_max_current(lamp) = -1;  // a damaged file: burnt at once, but asks for one pass only
     pending = 0;
     lamp_rule(lamp, pending);
     EXPECT_EQ(lamp.open, 1);
@@ -161,14 +162,14 @@ TEST(StateRules, Thresholds) {
     EXPECT_EQ(pending, 0);
 
     TwoObjRecord sig = element(kSignalLamp);
-    sig.param2 = 0.1;
+    signal_lamp_lighting_current(sig) = 0.1;
     sig.current = -0.1;
     EXPECT_TRUE(signal_lamp_lit(sig));
     TwoObjRecord bell = element(kBell);
-    bell.param2 = 0.5;
+    bell_ringing_current(bell) = 0.5;
     bell.current = 0.5;
     EXPECT_TRUE(bell_ringing(bell));
-    bell.param2 = 0;
+    bell_ringing_current(bell) = 0;
     bell.current = 5;
     EXPECT_FALSE(bell_ringing(bell));
 }
@@ -193,7 +194,7 @@ TEST(Timer, BellAndSilence) {
     bell_tick(*c, sound);
     ASSERT_EQ(sound.events.back(), "stop");
     c->two_obj[0] = element(kBell);
-    c->two_obj[0].param2 = 0.5;
+    bell_ringing_current(c->two_obj[0]) = 0.5;
     c->two_obj[0].current = 0.6;
     bell_tick(*c, sound);
     EXPECT_EQ(sound.events.back(), std::string("play ") + kBellSound);

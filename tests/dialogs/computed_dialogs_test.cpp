@@ -18,6 +18,7 @@
 #include "dialogs/computed_rules.h"
 #include "dialogs/lamp_dialog.h"
 #include "dialogs/properties.h"
+#include "model/parameters.h"
 #include "model/wiring.h"
 #include "record_snapshot.h"
 
@@ -129,12 +130,12 @@ TEST(Lamp, LevelComesFromTheLampAndThePicker) {
     DialogHarness h;
     const int a = h.place(6, 200, 200);
     const int b = h.place(6, 300, 200);
-    h.circuit.two_obj[a].param3 = 8;
-    h.circuit.two_obj[b].param3 = 3;
+    lamp_brightness_index(h.circuit.two_obj[a]) = 8;
+    lamp_brightness_index(h.circuit.two_obj[b]) = 3;
     auto* dialog = static_cast<LampDialog*>(h.open(6, a));
     EXPECT_EQ(h.find<QToolButton>("brightness")->property("picture").toInt(), 8);
     h.press_ok();
-    EXPECT_EQ(h.circuit.two_obj[a].param3, 8);
+    EXPECT_EQ(lamp_brightness_index(h.circuit.two_obj[a]), 8);
 
     dialog = static_cast<LampDialog*>(h.open(6, a));
     LampPicker& picker = dialog->picker();
@@ -146,14 +147,14 @@ TEST(Lamp, LevelComesFromTheLampAndThePicker) {
     EXPECT_EQ(dialog->working_level(), 5);
     EXPECT_EQ(h.find<QToolButton>("brightness")->property("picture").toInt(), 5);
     h.press_ok();
-    EXPECT_EQ(h.circuit.two_obj[a].param3, 5);
+    EXPECT_EQ(lamp_brightness_index(h.circuit.two_obj[a]), 5);
 
     dialog = static_cast<LampDialog*>(h.open(6, b));  // another lamp starts from its own level
     EXPECT_EQ(dialog->working_level(), 3);
     dialog->picker().show();
     QTest::mouseRelease(&dialog->picker(), Qt::LeftButton, {}, LampPicker::picture_box(10).center());
     h.press_cancel();
-    EXPECT_EQ(h.circuit.two_obj[b].param3, 3);  // Cancel forgets the pick
+    EXPECT_EQ(lamp_brightness_index(h.circuit.two_obj[b]), 3);  // Cancel forgets the pick
 }
 
 TEST(Lamp, ReopensAtTheRatedVoltage) {
@@ -167,7 +168,7 @@ TEST(Lamp, ReopensAtTheRatedVoltage) {
     h.open(6, i);
     EXPECT_EQ(h.box(0)->text(), "6");
     h.circuit.two_obj[i].r = 12.3456 * 12.3456;
-    h.circuit.two_obj[i].param2 = 1;
+    lamp_rated_power(h.circuit.two_obj[i]) = 1;
     h.open(6, i);
     EXPECT_EQ(h.box(0)->text(), "12.35");
 }
@@ -184,7 +185,7 @@ TEST(ResistanceWire, CalculatesOnOpeningAndOnTheButton) {
     EXPECT_EQ(h.find<QLabel>("result")->text(), "0.17 欧姆");
     EXPECT_EQ(h.circuit.two_obj[i].r, 1);  // the button stores nothing
 
-    h.circuit.two_obj[i].param3 = 0;
+    wire_length(h.circuit.two_obj[i]) = 0;
     h.open(13, i);
     EXPECT_EQ(h.last_message(), "电阻丝的长度必须是一个正实数");
     EXPECT_EQ(h.dialog()->focusWidget(), h.box(1));

@@ -8,6 +8,7 @@
 
 #include "dialog_harness.h"
 #include "dialogs/properties.h"
+#include "model/parameters.h"
 
 namespace ampelora {
 namespace {
@@ -37,19 +38,19 @@ TEST(ReusedDialogs, GalvanometerKeepsItsSelectionWhenNothingMatches) {
     const int i = h.place(52);
     PropertiesDialogs dialogs;
     DialogContext ctx{h.circuit, i, h.pictures, {}, nullptr, &h.services, {}};
-    h.circuit.two_obj[i].param2 = 3;
+    galvanometer_sensitivity(h.circuit.two_obj[i]) = 3;
     QDialog* window = dialogs.show(52, ctx);
     auto* list = window->findChild<QComboBox*>("sensitivity");
     EXPECT_EQ(list->currentIndex(), -1);  // nothing matches at the first opening
     QTest::mouseClick(window->findChild<QPushButton*>("ok"), Qt::LeftButton);
-    EXPECT_EQ(h.circuit.two_obj[i].param2, 0.001);  // no selection stores 10^0 x 0.001
+    EXPECT_EQ(galvanometer_sensitivity(h.circuit.two_obj[i]), 0.001);  // no selection stores 10^0 x 0.001
 
-    h.circuit.two_obj[i].param2 = 0.1;
+    galvanometer_sensitivity(h.circuit.two_obj[i]) = 0.1;
     dialogs.show(52, ctx);
     EXPECT_EQ(list->currentText(), "×0.1");
     list->setCurrentIndex(4);
     QTest::mouseClick(window->findChild<QPushButton*>("cancel"), Qt::LeftButton);
-    h.circuit.two_obj[i].param2 = 7;
+    galvanometer_sensitivity(h.circuit.two_obj[i]) = 7;
     dialogs.show(52, ctx);
     EXPECT_EQ(list->currentText(), "×100");  // what the list last showed
 }

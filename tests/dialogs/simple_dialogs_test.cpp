@@ -14,6 +14,7 @@
 #include "dialog_harness.h"
 #include "dialogs/simple_dialogs.h"
 #include "model/gbk.h"
+#include "model/parameters.h"
 #include "record_snapshot.h"
 
 namespace ampelora {
@@ -73,11 +74,11 @@ const std::vector<OkCase>& ok_cases() {
         {"9 V battery refuses inf", 25, nothing, {}, {"inf"}, "请输入一个大于或等于零的实数!", 0, nullptr},
         {"9 V battery resistance 0", 25, nothing, {}, {"0"}, nullptr, -1,
          [](const Circuit& c, int i) { EXPECT_EQ(two(c, i).r, 0); }},
-        {"dry pack of 4 cells of 0.5 ohm", 23, [](Circuit& c, int i) { c.two_obj[i].param2 = 4; }, {"0", "4"},
-         {"0.5", "4"}, nullptr, -1,
+        {"dry pack of 4 cells of 0.5 ohm", 23, [](Circuit& c, int i) { pack_cell_count(c.two_obj[i]) = 4; },
+         {"0", "4"}, {"0.5", "4"}, nullptr, -1,
          [](const Circuit& c, int i) {
-             EXPECT_EQ(two(c, i).param2, 4);
-             EXPECT_EQ(two(c, i).param3, 0.5);
+             EXPECT_EQ(pack_cell_count(two(c, i)), 4);
+             EXPECT_EQ(pack_cell_resistance(two(c, i)), 0.5);
              EXPECT_EQ(two(c, i).r, 2);
              EXPECT_EQ(two(c, i).emf, 6);
          }},
@@ -88,12 +89,12 @@ const std::vector<OkCase>& ok_cases() {
          }},
         {"pack takes .5 ohm and a count with spaces", 24, nothing, {}, {".5", " 3 "}, nullptr, -1,
          [](const Circuit& c, int i) {
-             EXPECT_EQ(two(c, i).param3, 0.5);
-             EXPECT_EQ(two(c, i).param2, 3);
+             EXPECT_EQ(pack_cell_resistance(two(c, i)), 0.5);
+             EXPECT_EQ(pack_cell_count(two(c, i)), 3);
              EXPECT_EQ(two(c, i).emf, 6);
          }},
         {"fuse takes .5", 8, nothing, {}, {".5"}, nullptr, -1,
-         [](const Circuit& c, int i) { EXPECT_EQ(two(c, i).param1, 0.5); }},
+         [](const Circuit& c, int i) { EXPECT_EQ(fuse_max_current(two(c, i)), 0.5); }},
         {"pack refuses 0 cells", 23, nothing, {}, {"0.5", "0"}, "请输入一个大于零的整数!", 1, nullptr},
         {"pack refuses -1 cells", 24, nothing, {}, {"0.5", "-1"}, "请输入一个大于零的整数!", 1, nullptr},
         {"pack refuses 2.5 cells", 23, nothing, {}, {"0.5", "2.5"}, "请输入一个大于零的整数!", 1, nullptr},
@@ -101,13 +102,13 @@ const std::vector<OkCase>& ok_cases() {
          nullptr},
         {"fuse refuses 0", 8, nothing, {}, {"0"}, "保险丝的最大电流必须是正实数。", 0, nullptr},
         {"fuse stores its current", 8, nothing, {}, {"2"}, nullptr, -1,
-         [](const Circuit& c, int i) { EXPECT_EQ(two(c, i).param1, 2); }},
+         [](const Circuit& c, int i) { EXPECT_EQ(fuse_max_current(two(c, i)), 2); }},
         {"bell refuses an empty resistance", 62, nothing, {}, {"", "0"}, "电铃的电阻必须是正实数。", 0, nullptr},
         {"bell refuses ringing current 0", 62, nothing, {}, {"5", "0"}, "电铃的起震电流必须是正实数。", 1, nullptr},
         {"bell stores both", 62, nothing, {}, {"5", "0.02"}, nullptr, -1,
          [](const Circuit& c, int i) {
              EXPECT_EQ(two(c, i).r, 5);
-             EXPECT_EQ(two(c, i).param2, 0.02);
+             EXPECT_EQ(bell_ringing_current(two(c, i)), 0.02);
          }},
         {"signal lamp refuses resistance 0", 61, nothing, {}, {"0", "0.1"}, "信号灯的电阻必须是正实数。", 0, nullptr},
         {"signal lamp refuses lighting current", 61, nothing, {}, {"10", "x"}, "信号灯的起亮电流必须是正实数。", 1,
@@ -122,16 +123,16 @@ const std::vector<OkCase>& ok_cases() {
         {"lamp 6 V 3 W is 12 ohm", 6, nothing, {}, {"6", "3", "0.5"}, nullptr, -1,
          [](const Circuit& c, int i) {
              EXPECT_EQ(two(c, i).r, 12);
-             EXPECT_EQ(two(c, i).param2, 3);
-             EXPECT_EQ(two(c, i).param1, 0.5);
+             EXPECT_EQ(lamp_rated_power(two(c, i)), 3);
+             EXPECT_EQ(lamp_max_current(two(c, i)), 0.5);
          }},
         {"lamp 10 V 5 W is 20 ohm", 6, nothing, {}, {"10", "5", "1"}, nullptr, -1,
          [](const Circuit& c, int i) { EXPECT_EQ(two(c, i).r, 20); }},
         {"lamp shows its rated voltage", 6,
          [](Circuit& c, int i) {
              c.two_obj[i].r = 12;
-             c.two_obj[i].param2 = 3;
-             c.two_obj[i].param1 = 0.25;
+             lamp_rated_power(c.two_obj[i]) = 3;
+             lamp_max_current(c.two_obj[i]) = 0.25;
          },
          {"6", "3", "0.25"}, {"0", nullptr, nullptr}, "额定电压必须是正实数.", 0, nullptr},
         {"lamp reads every box before the ranges", 6, nothing, {}, {"0", "3", "abc"}, "最大限流必须是正实数.", 2,
@@ -140,9 +141,9 @@ const std::vector<OkCase>& ok_cases() {
         {"wire of copper", 13, nothing, {"1E-6", "1", "1E-6"}, {"1.7E-8", "10", "1E-6"}, nullptr, -1,
          [](const Circuit& c, int i) {
              EXPECT_DOUBLE_EQ(two(c, i).r, 0.17);
-             EXPECT_EQ(two(c, i).param2, 1.7e-8);
-             EXPECT_EQ(two(c, i).param3, 10);
-             EXPECT_EQ(two(c, i).param4, 1e-6);
+             EXPECT_EQ(wire_resistivity(two(c, i)), 1.7e-8);
+             EXPECT_EQ(wire_length(two(c, i)), 10);
+             EXPECT_EQ(wire_cross_section(two(c, i)), 1e-6);
          }},
         {"wire refuses length 0", 13, nothing, {}, {nullptr, "0", nullptr}, "电阻丝的长度必须是一个正实数", 1, nullptr},
         {"wire refuses cross-section", 13, nothing, {}, {nullptr, nullptr, "-1"}, "电阻丝的截面积必须是一个正实数", 2,
@@ -221,7 +222,7 @@ TEST(SimpleDialogs, ResistorCheckBoxFollowsShowLabel) {
 TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
     DialogHarness h;
     const int i = h.place(52);
-    h.circuit.two_obj[i].param2 = 1;
+    galvanometer_sensitivity(h.circuit.two_obj[i]) = 1;
     h.open(52, i);
     auto* list = h.find<QComboBox>("sensitivity");
     ASSERT_EQ(list->count(), 6);
@@ -232,16 +233,16 @@ TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
     list->hidePopup();
     list->setCurrentIndex(5);
     h.press_ok();
-    EXPECT_EQ(h.circuit.two_obj[i].param2, 1000);
+    EXPECT_EQ(galvanometer_sensitivity(h.circuit.two_obj[i]), 1000);
     h.open(52, i);
     EXPECT_EQ(h.find<QComboBox>("sensitivity")->currentText(), "×1000");
     for (int k = 0; k < 6; ++k) {
         h.find<QComboBox>("sensitivity")->setCurrentIndex(k);
         h.press_ok();
-        EXPECT_EQ(galvanometer_item_for(h.circuit.two_obj[i].param2), k);
+        EXPECT_EQ(galvanometer_item_for(galvanometer_sensitivity(h.circuit.two_obj[i])), k);
         h.open(52, i);
     }
-    h.circuit.two_obj[i].param2 = 3;  // no item matches: nothing selected in a fresh list
+    galvanometer_sensitivity(h.circuit.two_obj[i]) = 3;  // no item matches: nothing selected in a fresh list
     h.open(52, i);
     EXPECT_EQ(h.find<QComboBox>("sensitivity")->currentIndex(), -1);
 }
@@ -249,7 +250,7 @@ TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
 TEST(SimpleDialogs, SignalLampSwatchTakesTheChosenColour) {
     DialogHarness h;
     const int i = h.place(61);
-    h.circuit.two_obj[i].param3 = 65280.7;  // the fraction is dropped
+    signal_lamp_colour(h.circuit.two_obj[i]) = 65280.7;  // the fraction is dropped
     h.open(61, i);
     QWidget* swatch = h.find<QWidget>("swatch");
     ASSERT_NE(swatch, nullptr);
@@ -259,7 +260,7 @@ TEST(SimpleDialogs, SignalLampSwatchTakesTheChosenColour) {
     h.services.next_color = 0x0000FF;
     QTest::mouseClick(swatch, Qt::LeftButton);
     h.press_ok();
-    EXPECT_EQ(h.circuit.two_obj[i].param3, 255);
+    EXPECT_EQ(signal_lamp_colour(h.circuit.two_obj[i]), 255);
     EXPECT_EQ(h.services.messages.size(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "editing/grid.h"
 #include "files/experiment_file.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/terminals.h"
 
 namespace ampelora {
@@ -120,7 +121,7 @@ const StepCase kSteps[] = {
      [](Undo& t) { t.c().two_obj[t.lamp].open = 1; }},  // burnt out before
     {"DialogOk",
      [](Undo& t) {
-         t.shell.in_dialog = [&t](int, int i) { t.c().two_obj[i].param1 = 0.5; };
+         t.shell.in_dialog = [&t](int, int i) { lamp_max_current(t.c().two_obj[i]) = 0.5; };
          t.click(420, 200);
          t.editor.properties();
      }},
@@ -148,7 +149,7 @@ const StepCase kSteps[] = {
      }},
     {"DoubleClickOpensTheDialog",
      [](Undo& t) {
-         t.shell.in_dialog = [&t](int, int i) { t.c().two_obj[i].param2 = 2.0; };
+         t.shell.in_dialog = [&t](int, int i) { lamp_rated_power(t.c().two_obj[i]) = 2.0; };
          t.click(420, 200);
          t.editor.double_click();
      }},

@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,65 @@ private slots:
         make_form();
     }
     void cleanup() { form.reset(); }
+
+    // The component menu and the box as they are written, against the kinds
+    // table that builds both.
+    void componentMenuAndBoxFollowTheKinds() {
+        struct Written {
+            const char* group_menu;
+            const char* group;
+            const char* item;
+            const char* caption;
+            const char* button;
+            int kind;
+        };
+        const Written written[] = {
+            {"N25", "电源", "N15V1", "1.5 V 干电池", "SpeedButton1", kDryCell},
+            {"N25", "电源", "N40", "干电池组", "SpeedButton13", kDryBatteryPack},
+            {"N25", "电源", "N41", "蓄电池", "SpeedButton11", kStorageBattery},
+            {"N25", "电源", "N42", "蓄电池组", "SpeedButton14", kStorageBatteryPack},
+            {"N25", "电源", "N9V1", "9 V 电池", "SpeedButton12", kNineVoltBattery},
+            {"N25", "电源", "N43", "超级电源", "SpeedButton2", kPowerSupply},
+            {"N26", "电阻", "N44", "普通电阻", "SpeedButton3", kResistor},
+            {"N26", "电阻", "N45", "滑动变阻器", "SpeedButton4", kRheostat},
+            {"N26", "电阻", "N46", "电阻丝", "SpeedButton16", kResistanceWire},
+            {"N26", "电阻", "N47", "变阻箱", "SpeedButton17", kResistanceBox},
+            {"N27", "仪表", "N48", "普通安培表", "SpeedButton8", kAmmeter},
+            {"N27", "仪表", "N49", "普通伏特表", "SpeedButton9", kVoltmeter},
+            {"N27", "仪表", "N50", "灵敏电流计", "SpeedButton19", kGalvanometer},
+            {"N27", "仪表", "N51", "数字安培表", "SpeedButton6", kDigitalAmmeter},
+            {"N27", "仪表", "N52", "数字伏特表", "SpeedButton5", kDigitalVoltmeter},
+            {"N27", "仪表", "N53", "数字欧姆表", "SpeedButton18", kDigitalOhmmeter},
+            {"N28", "开关", "N54", "单刀单掷开关", "SpeedButton10", kSpstSwitch},
+            {"N28", "开关", "N55", "单刀双掷开关", "SpeedButton22", kSpdtSwitch},
+            {"N29", "输出", "N56", "小灯泡", "SpeedButton7", kLamp},
+            {"N29", "输出", "N57", "信号灯", "SpeedButton24", kSignalLamp},
+            {"N29", "输出", "N58", "电铃", "SpeedButton21", kBell},
+            {"N30", "其他", "N59", "保险丝", "SpeedButton15", kFuse},
+            {"N30", "其他", "N60", "普通二极管", "SpeedButton23", kDiode},
+            {"N30", "其他", "N61", "电磁继电器", "SpeedButton20", kRelay},
+        };
+        QCOMPARE(all_kinds().size(), std::size(written));
+        std::map<QString, int> next_in_group;
+        for (const Written& w : written) {
+            QAction* group = form->action(w.group_menu);
+            QVERIFY2(group && group->menu(), w.group_menu);
+            QCOMPARE(group->text(), QString::fromUtf8(w.group));
+            QCOMPARE(group->menu()->parentWidget(), form->action("N14")->menu());
+            const QList<QAction*> items = group->menu()->actions();
+            const int at = next_in_group[QString::fromUtf8(w.group_menu)]++;
+            QVERIFY2(at < items.size(), w.item);
+            QCOMPARE(items[at]->objectName(), QString::fromUtf8(w.item));
+            QCOMPARE(items[at]->text(), QString::fromUtf8(w.caption));
+            items[at]->trigger();
+            QCOMPARE(c().current_tool, w.kind);
+            QToolButton* b = form->component_box()->button_of_kind(w.kind);
+            QVERIFY2(b, w.button);
+            QCOMPARE(b->objectName(), QString::fromUtf8(w.button));
+            QCOMPARE(b->parentWidget()->objectName(), QString::fromUtf8(w.group));
+        }
+        for (const auto& [menu, count] : next_in_group) QCOMPARE(form->action(menu.toUtf8().constData())->menu()->actions().size(), count);
+    }
 
     // Start-up without the event loop: the about box first, modally, then
     // the other windows hidden and the timer at 100 ms.

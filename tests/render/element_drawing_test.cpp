@@ -6,6 +6,7 @@
 
 #include "model/gbk.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "test_pictures.h"
@@ -25,7 +26,7 @@ int place(Circuit& c, int kind, int x, int y) {
 // The bitmap is larger than 1200 x 800 on a wide screen: an element drawn
 // beyond that and then removed must leave no picture behind.
 TEST(Background, ClearsTheWholeCanvas) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     place(c, kResistor, 1250, 850);
     b.draw(c);
@@ -102,7 +103,7 @@ QRect picture_rect(const Circuit& c, int kind, int index) {
 TEST(ElementPictures, EveryKindShowsItsPictureWithPostsUnderItsTerminals) {
     for (const KindCase& k : kKindCases) {
         SCOPED_TRACE(k.name);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int index = place(c, k.kind, 400, 300);
         k.state(c, index);
@@ -123,7 +124,7 @@ TEST(ElementPictures, EveryKindShowsItsPictureWithPostsUnderItsTerminals) {
 }
 
 TEST(ElementPictures, ARelayFollowsItsCoilCurrentAsItIsDrawn) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     const int i = place(c, kRelay, 300, 300);
     c.dcjdq[i].coil_current = 0.1;  // exactly the pull-in current
@@ -139,7 +140,7 @@ TEST(ElementPictures, ARelayFollowsItsCoilCurrentAsItIsDrawn) {
 }
 
 TEST(ElementPictures, AFuseBlowsOnceWithItsSound) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     const int i = place(c, kFuse, 300, 300);
     c.two_obj[i].current = 1.0;
@@ -168,7 +169,7 @@ TEST(LampPicture, BrightnessFollowsThePowerAndBurntLampsGoDark) {
     };
     for (const LampCase& l : cases) {
         SCOPED_TRACE(l.name);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int i = place(c, kLamp, 300, 300);
         c.two_obj[i].v_term2 = l.volts;
@@ -182,7 +183,7 @@ TEST(LampPicture, BrightnessFollowsThePowerAndBurntLampsGoDark) {
 }
 
 TEST(LampPicture, ALampOfAnotherVariantShowsThePictureChosenLast) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     const int bright = place(c, kLamp, 200, 300);
     c.two_obj[bright].v_term2 = 10;
@@ -210,7 +211,7 @@ TEST(Needles, EndAtTheirAngleWithoutTheEndPixel) {
     };
     for (const NeedleCase& n : cases) {
         SCOPED_TRACE(n.name);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int i = place(c, n.kind, 100, 100);
         if (n.kind == kVoltmeter) c.vbiao[i].v_inner = n.deflection;
@@ -234,7 +235,7 @@ TEST(Slider, ADarkFivePixelStrokeWithALightCore) {
     const std::pair<double, int> cases[] = {{0.5, 199}, {0.0, 169}, {1.0, 229}};
     for (const auto& [slider, sx] : cases) {
         SCOPED_TRACE(slider);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int i = place(c, kRheostat, 200, 300);
         c.hdbzq[i].slider = slider;
@@ -265,7 +266,7 @@ TEST(SelectionFrame, RedOutlineOfTheGrabBoxOnlyAroundTheSelectedRecord) {
     };
     for (const FrameCase& f : cases) {
         SCOPED_TRACE(f.name);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         place(c, f.kind, 200, 200);
         place(c, f.kind, 600, 400);
@@ -284,7 +285,7 @@ TEST(SelectionFrame, RedOutlineOfTheGrabBoxOnlyAroundTheSelectedRecord) {
 }
 
 TEST(DigitalMeters, ASelectedMeterKeepsItsFilledReadOutBox) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     place(c, kDigitalVoltmeter, 300, 300);
     b.draw(c, ViewState{kDigitalVoltmeter, 0, 0, 0, 0});
@@ -301,11 +302,11 @@ TEST(SignalLamp, LitFromItsLightingCurrentInItsColour) {
     const std::pair<double, bool> cases[] = {{0.1, true}, {-0.2, true}, {0.0999, false}};
     for (const auto& [current, lit] : cases) {
         SCOPED_TRACE(current);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int i = place(c, kSignalLamp, 300, 300);
         c.two_obj[i].current = current;
-        c.two_obj[i].param3 = 0x0080FF;  // orange
+        signal_lamp_colour(c.two_obj[i]) = 0x0080FF;  // orange
         b.draw(c);
         EXPECT_EQ(b.at(298, 300), lit ? qRgb(255, 128, 0) : slot_color(23));
         EXPECT_EQ(b.at(298, 300 - 10), lit ? qRgb(255, 128, 0) : slot_color(23));
@@ -324,7 +325,7 @@ TEST(ResistorLabel, NameTwoSpacesValueAndUnitAboveThePicture) {
     EXPECT_EQ(resistor_label(r), "电阻  5E-5欧姆");
 
     const auto ink_above = [&](int show) {
-        Bench b;
+        DrawingRig b;
         c.two_obj[i].show_label = show;
         b.draw(c);
         int ink = 0;
@@ -348,10 +349,10 @@ TEST(Rheostat, OneDrawnByIndexLooksAsInTheFullRedraw) {
     const int second = place(c, kRheostat, 500, 260);
     c.hdbzq[first].slider = 0.2;
     c.hdbzq[second].slider = 0.9;
-    Bench full;
+    DrawingRig full;
     full.draw(c, ViewState{kRheostat, 1, 0, 0, 0});
 
-    Bench single;
+    DrawingRig single;
     SilentSound silent;
     const ViewState view{kRheostat, 1, 0, 0, 0};
     single.renderer->Draw_back(single.canvas_);

@@ -55,7 +55,7 @@ std::unique_ptr<Circuit> far_circuit() {
 }
 
 TEST(FarCoordinates, RedrawStaysOnTheCanvas) {
-    Bench b;
+    DrawingRig b;
     auto c = far_circuit();
     ViewState view;
     view.show_current_direction = 1;

@@ -13,6 +13,7 @@
 
 #include "files/experiment_file.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "solver/pass.h"
@@ -44,7 +45,7 @@ TEST(ReportPng, TheSettledCanvasOfEveryApparatus) {
     for (int i = 0, n = first_free(c->two_obj); i < n; ++i) {
         const TwoObjRecord& t = c->two_obj[i];
         if (t.kind != kSignalLamp) continue;
-        const int colour = static_cast<int>(t.param3);
+        const int colour = static_cast<int>(signal_lamp_colour(t));
         EXPECT_EQ(canvas.pixel(t.x - 2, t.y), qRgb(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
         ++lit;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "render/parameter_labels.h"
@@ -28,7 +29,7 @@ struct ScaledCanvas {
         : map{scale, {}}, image(map.edge_x(1300), map.edge_y(900), QImage::Format_RGB32) {
         image.fill(Qt::black);
     }
-    void draw(Bench& b, Circuit& c, const ViewState& view = {}) {
+    void draw(DrawingRig& b, Circuit& c, const ViewState& view = {}) {
         b.renderer->Draw_obj(image, Scene{c, view, b.resolve_pending, b.sound, map});
     }
     // The device pixel in the middle of canvas pixel (x, y).
@@ -63,7 +64,7 @@ TEST(DeviceMap, EveryCanvasPixelIsItsOwnDevicePixelsAndBack) {
 TEST(ScaledCanvas, TheBackgroundCoversTheWholeBitmapAtEveryScale) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         ScaledCanvas canvas(s);
         canvas.draw(b, c);
@@ -79,7 +80,7 @@ TEST(ScaledCanvas, TheBackgroundCoversTheWholeBitmapAtEveryScale) {
 TEST(ScaledCanvas, PicturesFramesWiresAndNeedlesStayOnTheirCanvasPixels) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         const int r = place(c, kResistor, 300, 300);
         const int cell = place(c, kDryCell, 600, 300);
@@ -116,14 +117,14 @@ TEST(ScaledCanvas, PicturesFramesWiresAndNeedlesStayOnTheirCanvasPixels) {
 }
 
 TEST(ScaledPictures, AtScaleOneTheLoadedPicturesThemselves) {
-    Bench b;
+    DrawingRig b;
     ScaledPictures scaled(b.pictures, b.lamps);
     for (const SlotPicture& p : slot_pictures()) EXPECT_EQ(&scaled.slot(p.slot, 1), &b.pictures.slot(p.slot));
     EXPECT_EQ(&scaled.lamp(3, 1), &b.lamps.picture(3));
 }
 
 TEST(ScaledPictures, AUsersPictureIsScaledSmoothly) {
-    Bench b;
+    DrawingRig b;
     ScaledPictures scaled(b.pictures, b.lamps);
     for (const SlotPicture& p : slot_pictures()) {
         SCOPED_TRACE(p.slot);
@@ -184,7 +185,12 @@ const LabelCase kLabelCases[] = {
     {"resistor", kResistor, [](Circuit& c, int i) { c.two_obj[i].r = 4.7; }, "4.7Ω"},
     {"resistor with its own label", kResistor, [](Circuit& c, int i) { c.two_obj[i].show_label = 1; }, nullptr},
     {"resistance box", kResistanceBox, nullptr, "999999Ω"},
-    {"lamp", kLamp, [](Circuit& c, int i) { c.two_obj[i].r = 2.5 / 0.3; c.two_obj[i].param2 = 0.75; }, "2.5V 0.3A"},
+    {"lamp", kLamp,
+     [](Circuit& c, int i) {
+         c.two_obj[i].r = 2.5 / 0.3;
+         lamp_rated_power(c.two_obj[i]) = 0.75;
+     },
+     "2.5V 0.3A"},
     {"fuse", kFuse, nullptr, "1A"},
     {"switch", kSpstSwitch, nullptr, nullptr},
     {"digital voltmeter", kDigitalVoltmeter, nullptr, nullptr},
@@ -237,7 +243,7 @@ TEST(ParameterLabels, KeyValuesAsATeacherWritesThem) {
 TEST(ParameterLabels, DrawnOnlyWhenSwitchedOnAtEveryScale) {
     for (double s : kScales) {
         SCOPED_TRACE(s);
-        Bench b;
+        DrawingRig b;
         Circuit c;
         place(c, kResistor, 300, 300);
         ScaledCanvas off(s), on(s);
@@ -256,7 +262,7 @@ TEST(ParameterLabels, DrawnOnlyWhenSwitchedOnAtEveryScale) {
 }
 
 TEST(Bell, RingingShowsMarksBesideTheGong) {
-    Bench b;
+    DrawingRig b;
     Circuit c;
     const int i = place(c, kBell, 300, 300);
     b.draw(c);

@@ -88,14 +88,14 @@ LampPictures make_lamps() {
     return LampPictures(pictures);
 }
 
-Bench::Bench() : lamps(make_lamps()), canvas_(1300, 900, QImage::Format_RGB32) {
+DrawingRig::DrawingRig() : lamps(make_lamps()), canvas_(1300, 900, QImage::Format_RGB32) {
     const PictureFolder folder;
     pictures.load_picture_set(folder.base());
     renderer = std::make_unique<CircuitRenderer>(pictures, lamps);
     canvas_.fill(Qt::black);
 }
 
-QImage& Bench::draw(Circuit& c, const ViewState& view) {
+QImage& DrawingRig::draw(Circuit& c, const ViewState& view) {
     renderer->Draw_obj(canvas_, Scene{c, view, resolve_pending, sound});
     return canvas_;
 }

@@ -47,9 +47,9 @@ private:
 LampPictures make_lamps();
 
 // The renderer with stand-in pictures and an offscreen canvas.
-class Bench {
+class DrawingRig {
 public:
-    Bench();
+    DrawingRig();
     QImage& draw(Circuit& c, const ViewState& view = {});
     QRgb at(int x, int y) const { return canvas_.pixel(x, y); }
 

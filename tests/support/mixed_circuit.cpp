@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/wiring.h"
 #include "support/circuit_builder.h"
@@ -136,7 +137,7 @@ private:
                 TwoObjRecord& t = c_.two_obj[p.index];
                 if (kind == kSpstSwitch) t.open = pick(3) == 0;
                 if (kind == kResistor) t.r = kResistances[pick(std::size(kResistances))];
-                if (kind == kFuse) t.param1 = pick(4) == 0 ? 0.05 : 3;
+                if (kind == kFuse) fuse_max_current(t) = pick(4) == 0 ? 0.05 : 3;
                 return {t.term1_id, t.term2_id};
             }
         }

@@ -23,6 +23,7 @@
 #include "component_box.h"
 #include "dialogs/properties.h"
 #include "form1.h"
+#include "model/parameters.h"
 #include "model/placement.h"
 #include "model/tables.h"
 #include "solver/response.h"
@@ -242,10 +243,10 @@ private slots:
                 dialog->activateWindow();
                 QTRY_VERIFY(dialog->isActiveWindow());
                 const int index = ctx->current_index;
-                circuit().two_obj[index].param1 = 3;
+                fuse_max_current(circuit().two_obj[index]) = 3;
                 x_keys(keys);
                 QTRY_VERIFY(!dialog->isVisible());
-                QCOMPARE(circuit().two_obj[index].param1, accepted ? 7.0 : 3.0);
+                QCOMPARE(fuse_max_current(circuit().two_obj[index]), accepted ? 7.0 : 3.0);
                 QCOMPARE(dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
             }
         }

@@ -35,6 +35,7 @@
 #include "files/experiment_file.h"
 #include "form1.h"
 #include "model/kinds.h"
+#include "model/parameters.h"
 #include "qt_sound.h"
 #include "settings_store.h"
 #include "startup.h"
@@ -487,7 +488,7 @@ private slots:
         form->popup_menu()->hide();
         QCOMPARE(first_free(c().two_obj), 2);
         QCOMPARE(c().two_obj[1].kind, int(kFuse));
-        QCOMPARE(c().two_obj[1].param1, 2.5);
+        QCOMPARE(fuse_max_current(c().two_obj[1]), 2.5);
         QCOMPARE(c().two_obj[1].x, 500);
 
         TForm1 second(AMPELORA_RUN_DIR, &sound);
@@ -497,7 +498,7 @@ private slots:
         QVERIFY(second.action("N17")->isEnabled());
         second.action("N17")->trigger();
         QCOMPARE(first_free(second.bench().circuit().two_obj), 1);
-        QCOMPARE(second.bench().circuit().two_obj[0].param1, 2.5);
+        QCOMPARE(fuse_max_current(second.bench().circuit().two_obj[0]), 2.5);
         QCOMPARE(second.bench().circuit().two_obj[0].x, 220);
     }
 

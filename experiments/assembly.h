@@ -1,5 +1,5 @@
 #pragma once
-// Setting up a shipped experiment on the bench: apparatus placed and wires
+// Setting up a shipped experiment on the assembly: apparatus placed and wires
 // drawn through the editor's own placement and wiring, so ids, defaults and
 // geometry are exactly what a user building the circuit would get. The
 // parameters are written as the parameter dialogs would leave them.
@@ -47,14 +47,14 @@ struct Relay {
     Pin coil1, coil2, contact1, contact2;
 };
 
-class Bench;
+class Assembly;
 
 // A wire drawn from a pin with right-angled bends: each step moves along
 // one axis to the given coordinate; `to` ends on a pin, adding the one
 // corner that is needed when the last point is not in line with it.
 class Route {
 public:
-    Route(Bench& bench, Pin from);
+    Route(Assembly& assembly, Pin from);
     Route& x(int x);
     Route& y(int y);
     void to(Pin end);
@@ -62,16 +62,16 @@ public:
 private:
     void add(Point p);
 
-    Bench& bench_;
+    Assembly& assembly_;
     Pin from_;
     Point at_;
     bool last_vertical_ = false;
     std::vector<Point> bends_;
 };
 
-class Bench {
+class Assembly {
 public:
-    explicit Bench(Circuit& c) : c_(c) {}
+    explicit Assembly(Circuit& c) : c_(c) {}
 
     // Any two-terminal kind, centred at (x, y), with the placement defaults.
     TwoTerminal place(int kind, int x, int y, std::string_view name = {});

@@ -1,4 +1,4 @@
-#include "lab_bench.h"
+#include "assembly.h"
 
 #include <stdexcept>
 #include <string>
@@ -28,7 +28,7 @@ Pin pin(int id, int x, int y, Offset o) { return Pin{id, Point{x + o.dx, y + o.d
 
 }  // namespace
 
-Route::Route(Bench& bench, Pin from) : bench_(bench), from_(from), at_(from.at) {}
+Route::Route(Assembly& assembly, Pin from) : assembly_(assembly), from_(from), at_(from.at) {}
 
 void Route::add(Point p) {
     if (p.x == at_.x && p.y == at_.y) return;
@@ -60,27 +60,27 @@ void Route::to(Pin end) {
         const bool vertical = end.at.x == at_.x;
         if (vertical == last_vertical_) bends_.pop_back();
     }
-    bench_.wire(from_, end, bends_);
+    assembly_.wire(from_, end, bends_);
 }
 
-void Bench::wire(Pin a, Pin b, const std::vector<Point>& bends) {
+void Assembly::wire(Pin a, Pin b, const std::vector<Point>& bends) {
     if (add_wire(c_, a.id, b.id, bends) < 0) throw std::logic_error("wire refused");
 }
 
-TwoTerminal Bench::place(int kind, int x, int y, std::string_view name) {
+TwoTerminal Assembly::place(int kind, int x, int y, std::string_view name) {
     TwoObjRecord& t = c_.two_obj[place_or_throw(c_, kind, x, y)];
     rename(t, name);
     return TwoTerminal{&t, pin(t.term1_id, x, y, t.term1_off[1]), pin(t.term2_id, x, y, t.term2_off[1])};
 }
 
-TwoTerminal Bench::on_line(int kind, int x, int line_y, std::string_view name) {
+TwoTerminal Assembly::on_line(int kind, int x, int line_y, std::string_view name) {
     const KindInfo* k = find_kind(kind);
     if (k == nullptr || k->two_obj.term1.dy != k->two_obj.term2.dy)
         throw std::logic_error("kind has no level terminals");
     return place(kind, x, line_y - k->two_obj.term1.dy, name);
 }
 
-TwoTerminal Bench::dry_cells(int x, int line_y, int cells, double cell_r, std::string_view name) {
+TwoTerminal Assembly::dry_cells(int x, int line_y, int cells, double cell_r, std::string_view name) {
     TwoTerminal p = on_line(kDryBatteryPack, x, line_y, name);
     pack_cell_count(*p.rec) = cells;
     pack_cell_resistance(*p.rec) = cell_r;
@@ -89,18 +89,18 @@ TwoTerminal Bench::dry_cells(int x, int line_y, int cells, double cell_r, std::s
     return p;
 }
 
-TwoTerminal Bench::resistor(int x, int line_y, double ohms, std::string_view name) {
+TwoTerminal Assembly::resistor(int x, int line_y, double ohms, std::string_view name) {
     TwoTerminal r = on_line(kResistor, x, line_y, name);
     r.rec->r = ohms;
     r.rec->show_label = 1;
     return r;
 }
 
-TwoTerminal Bench::switch_open(int x, int line_y, std::string_view name) {
+TwoTerminal Assembly::switch_open(int x, int line_y, std::string_view name) {
     return on_line(kSpstSwitch, x, line_y, name);
 }
 
-TwoTerminal Bench::lamp(int x, int y, double volts, double watts, double max_amps, std::string_view name) {
+TwoTerminal Assembly::lamp(int x, int y, double volts, double watts, double max_amps, std::string_view name) {
     TwoTerminal l = place(kLamp, x, y, name);
     l.rec->r = volts * volts / watts;
     lamp_rated_power(*l.rec) = watts;
@@ -108,21 +108,21 @@ TwoTerminal Bench::lamp(int x, int y, double volts, double watts, double max_amp
     return l;
 }
 
-PointerMeter Bench::ammeter(int x, int y, std::string_view name) {
+PointerMeter Assembly::ammeter(int x, int y, std::string_view name) {
     MeterRecord& m = c_.abiao[place_or_throw(c_, kAmmeter, x, y)];
     rename(m, name);
     return PointerMeter{&m, pin(m.neg_id, x, y, m.neg_off), pin(m.end_id, x, y, m.end_off),
                         pin(m.tap_id, x, y, m.tap_off)};
 }
 
-PointerMeter Bench::voltmeter(int x, int y, std::string_view name) {
+PointerMeter Assembly::voltmeter(int x, int y, std::string_view name) {
     MeterRecord& m = c_.vbiao[place_or_throw(c_, kVoltmeter, x, y)];
     rename(m, name);
     return PointerMeter{&m, pin(m.neg_id, x, y, m.neg_off), pin(m.tap_id, x, y, m.tap_off),
                         pin(m.end_id, x, y, m.end_off)};
 }
 
-Rheostat Bench::rheostat(int x, int y, double total, double slider, std::string_view name) {
+Rheostat Assembly::rheostat(int x, int y, double total, double slider, std::string_view name) {
     HdbzqRecord& h = c_.hdbzq[place_or_throw(c_, kRheostat, x, y)];
     rename(h, name);
     h.r_total = total;
@@ -135,7 +135,7 @@ Rheostat Bench::rheostat(int x, int y, double total, double slider, std::string_
     return Rheostat{&h, end(2, true), end(3, false), end(0, true), end(1, false)};
 }
 
-TwoWaySwitch Bench::two_way_switch(int x, int y, int position, std::string_view name) {
+TwoWaySwitch Assembly::two_way_switch(int x, int y, int position, std::string_view name) {
     DdszkgRecord& s = c_.ddszkg[place_or_throw(c_, kSpdtSwitch, x, y)];
     rename(s, name);
     s.position = position;
@@ -143,7 +143,7 @@ TwoWaySwitch Bench::two_way_switch(int x, int y, int position, std::string_view 
                         pin(s.throw2_id, x, y, s.throw2_off)};
 }
 
-Relay Bench::relay(int x, int y, double coil_r, double pull_in, std::string_view name) {
+Relay Assembly::relay(int x, int y, double coil_r, double pull_in, std::string_view name) {
     DcjdqRecord& d = c_.dcjdq[place_or_throw(c_, kRelay, x, y)];
     rename(d, name);
     d.coil_r = coil_r;
