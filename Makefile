@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+# CI (`make test`) treats every compiler warning as an error.
+WERROR ?= OFF
 
 .PHONY: deps build run test deb bench fuzz clean
 
@@ -9,7 +11,7 @@ deps:
 	@bash tools/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPELORA_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -20,12 +22,13 @@ run: build
 # dialog places nor the laboratory's settings of the user reach them.
 TEST_CONFIG = $(abspath $(BUILD))/test-config
 
+test: WERROR = ON
 test: build
 	rm -rf $(TEST_CONFIG) && mkdir -p $(TEST_CONFIG)
 	cd $(BUILD) && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
 	@# The sanitized build: the core and the Qt Gui layers (canvas, editing)
 	@# with their tests, among them damaged files edited at random.
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=OFF -DAMPELORA_NO_WIDGETS=ON
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_WERROR=ON -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=OFF -DAMPELORA_NO_WIDGETS=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
 

@@ -66,7 +66,7 @@ constexpr BoxButtonRow kButtons[] = {
 // The box's own pictures for a screen of pixel ratio `dpr`: the compiled-in
 // ones at 1, else drawn at the screen's resolution.
 struct OwnPictures {
-    explicit OwnPictures(double dpr) : dpr(dpr), drawn(dpr == 1 ? std::vector<art::NamedImage>() : art::box_pictures(dpr)) {}
+    explicit OwnPictures(double ratio) : dpr(ratio), drawn(ratio == 1 ? std::vector<art::NamedImage>() : art::box_pictures(ratio)) {}
     QPixmap operator()(BoxPicture which) const {
         if (drawn.empty()) return QPixmap(box_picture_path(which));
         QImage image = drawn[static_cast<std::size_t>(which)].image;

@@ -63,19 +63,19 @@ void TForm1::update_edit_state() {
 
 void TForm1::read_clipboard() {
     clipboard_.reset();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     const QString type = QString::fromLatin1(kClipboardMimeType);
-    if (data && data->hasFormat(type)) {
-        const QByteArray bytes = data->data(type);
+    if (mime && mime->hasFormat(type)) {
+        const QByteArray bytes = mime->data(type);
         clipboard_ = decode_payload(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
     update_edit_state();
 }
 
 void TForm1::copy_to_clipboard(const ElementPayload& payload) {
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kClipboardMimeType), QByteArray::fromStdString(encode_payload(payload)));
-    QGuiApplication::clipboard()->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kClipboardMimeType), QByteArray::fromStdString(encode_payload(payload)));
+    QGuiApplication::clipboard()->setMimeData(mime);
     clipboard_ = payload;
     update_edit_state();
 }

@@ -357,8 +357,8 @@ TEST_P(BlockKernels, LargeShapesMatchDense) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elimination, BlockKernels, ::testing::Values(KernelChoice::kWidest, KernelChoice::kPlain),
-                         [](const ::testing::TestParamInfo<KernelChoice>& info) {
-                             return info.param == KernelChoice::kWidest ? std::string("Widest") : std::string("Plain");
+                         [](const ::testing::TestParamInfo<KernelChoice>& choice) {
+                             return choice.param == KernelChoice::kWidest ? std::string("Widest") : std::string("Plain");
                          });
 
 }  // namespace

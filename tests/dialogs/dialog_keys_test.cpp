@@ -64,7 +64,9 @@ TEST_P(DialogKeys, EnterConfirmsWithTheChecksAndEscapeCancels) {
     press(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    if (k.kind != 12) EXPECT_EQ(snapshot(h_.circuit, index_), before);
+    if (k.kind != 12) {
+        EXPECT_EQ(snapshot(h_.circuit, index_), before);
+    }
 
     // Enter on a refused entry: its message, still open, nothing stored.
     if (k.refused) {
@@ -103,7 +105,9 @@ TEST_P(DialogKeys, EveryOpeningStartsInTheFirstBox) {
     open(k);
     if (first) {
         EXPECT_EQ(d->focusWidget(), first);
-        if (auto* box = qobject_cast<QLineEdit*>(first)) EXPECT_EQ(box->selectedText(), box->text());
+        if (auto* box = qobject_cast<QLineEdit*>(first)) {
+            EXPECT_EQ(box->selectedText(), box->text());
+        }
     } else {
         // No box: the first control again, not the button last pressed.
         EXPECT_NE(d->focusWidget(), cancel);
@@ -124,7 +128,7 @@ TEST(DialogKeys, EnterOnAFocusedCancelButtonCancels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeys, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "kind" + std::to_string(info.param.kind); });
+                         [](const auto& key) { return "kind" + std::to_string(key.param.kind); });
 
 }  // namespace
 }  // namespace ampelora

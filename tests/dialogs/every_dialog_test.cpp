@@ -124,7 +124,7 @@ TEST_P(EachDialog, LabelsFitAndGrabsAreWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EachDialog, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) { return std::string(info.param.window_class); });
+                         [](const auto& dialog) { return std::string(dialog.param.window_class); });
 
 }  // namespace
 }  // namespace ampelora

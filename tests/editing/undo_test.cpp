@@ -175,7 +175,7 @@ const StepCase kSteps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, EveryStep, ::testing::ValuesIn(kSteps),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& step) { return std::string(step.param.name); });
 
 // What changes nothing makes no step: a selecting click, a press and
 // release on an element, Delete of nothing, a cancelled dialog.

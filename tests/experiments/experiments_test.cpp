@@ -394,8 +394,8 @@ TEST_P(LessonTest, Teaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Experiments, LessonTest, testing::ValuesIn(kLessons),
-                         [](const testing::TestParamInfo<Lesson>& info) {
-                             return "Experiment" + std::to_string(info.param.number);
+                         [](const testing::TestParamInfo<Lesson>& lesson) {
+                             return "Experiment" + std::to_string(lesson.param.number);
                          });
 
 }  // namespace

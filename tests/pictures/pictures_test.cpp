@@ -197,8 +197,8 @@ TEST(MeterDials, CarryTheirMarksWhereTheNeedlePoints) {
                 const QPointF q = pivot + QPointF(r * std::cos(a), -r * std::sin(a));
                 const QPoint at(static_cast<int>(q.x()), static_cast<int>(q.y()));
                 bool found = false;
-                for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-                    found |= is_dark(img.pixel(at + d));
+                for (const QPoint beside : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+                    found |= is_dark(img.pixel(at + beside));
                 dark += found;
             }
             EXPECT_GE(dark, 2) << "no mark under the needle";
