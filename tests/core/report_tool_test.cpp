@@ -1,37 +1,26 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/command_output.h"
+
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using ampelora::CommandOutput;
+using ampelora::run_command;
 
-ToolRun run(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = std::string(AMPELORA_REPORT_TOOL) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+CommandOutput run(const std::string& args) {
+    return run_command(std::string(AMPELORA_REPORT_TOOL) + " " + args + " 2>/dev/null");
 }
 
 std::string example(const char* name) { return std::string("'") + AMPELORA_EXAMPLES_DIR + "/" + name + "'"; }
 
 nlohmann::json json_of(const char* name) {
-    const ToolRun r = run("--json " + example(name));
+    const CommandOutput r = run("--json " + example(name));
     EXPECT_EQ(r.status, 0) << name;
     return nlohmann::json::parse(r.out);
 }
@@ -67,7 +56,7 @@ TEST(ReportTool, DividerMetersDeflect) {
 }
 
 TEST(ReportTool, TableSaveAndExitStatus) {
-    const ToolRun table = run(example("分压电路.ele"));
+    const CommandOutput table = run(example("分压电路.ele"));
     EXPECT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("普通伏特表"), std::string::npos);
     EXPECT_EQ(run("").status, 2);
@@ -91,7 +80,7 @@ TEST(ReportTool, TableSaveAndExitStatus) {
 }
 
 TEST(ReportTool, BenchPassPrintsOneLine) {
-    const ToolRun r = run("--bench-pass 5 " + example("分压电路.ele"));
+    const CommandOutput r = run("--bench-pass 5 " + example("分压电路.ele"));
     EXPECT_EQ(r.status, 0);
     double median = -1, least = -1;
     int passes = 0, unknowns = 0;
@@ -114,14 +103,7 @@ TEST(ReportTool, BenchPassPrintsOneLine) {
 
 // The text and JSON reports start without the Qt libraries.
 TEST(ReportTool, LoadsNoQt) {
-    const std::string cmd = std::string("ldd ") + AMPELORA_REPORT_TOOL + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string libs;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) libs.append(buf, n);
-    pclose(p);
+    const std::string libs = run_command(std::string("ldd ") + AMPELORA_REPORT_TOOL + " 2>/dev/null").out;
     ASSERT_FALSE(libs.empty());
     EXPECT_EQ(libs.find("libQt"), std::string::npos) << libs;
 }

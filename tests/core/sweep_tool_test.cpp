@@ -1,6 +1,5 @@
 // The report tool's sweep over the shipped experiments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,26 +11,13 @@
 #include "model/gbk.h"
 #include "model/tables.h"
 #include "solver/line_fit.h"
+#include "support/command_output.h"
 
 namespace ampelora {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun run(const std::string& args, bool with_errors = false) {
-    ToolRun r;
-    const std::string cmd = std::string(AMPELORA_REPORT_TOOL) + " " + args + (with_errors ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+CommandOutput run(const std::string& args, bool with_errors = false) {
+    return run_command(std::string(AMPELORA_REPORT_TOOL) + " " + args + (with_errors ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string experiment(const char* file) { return std::string(AMPELORA_EXPERIMENTS_DIR) + "/" + file; }
@@ -68,7 +54,7 @@ FitResult fit_columns(const std::vector<std::vector<std::string>>& lines, int x,
 }
 
 TEST(SweepTool, OhmsLawSlopeIsTheResistor) {
-    const ToolRun r = run("--close S --sweep RP=0:1:40 --csv '" + experiment("07 欧姆定律.ele") + "'");
+    const CommandOutput r = run("--close S --sweep RP=0:1:40 --csv '" + experiment("07 欧姆定律.ele") + "'");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), 0u);
     const auto lines = csv_lines(r.out.substr(3));
@@ -87,7 +73,7 @@ TEST(SweepTool, OhmsLawSlopeIsTheResistor) {
 
 TEST(SweepTool, EmfIsTheInterceptAndTheSlopeTheInternalResistance) {
     // Box from 2 to 20 ohm: 0.6 A down to 0.13 A through 1 ohm inside two cells.
-    const ToolRun r = run("--close S --sweep R=2:20:9 --csv '" + experiment("09 测电源电动势和内阻.ele") + "'");
+    const CommandOutput r = run("--close S --sweep R=2:20:9 --csv '" + experiment("09 测电源电动势和内阻.ele") + "'");
     ASSERT_EQ(r.status, 0);
     const auto lines = csv_lines(r.out.substr(3));
     ASSERT_EQ(lines.size(), 11u);
@@ -102,13 +88,13 @@ TEST(SweepTool, EmfIsTheInterceptAndTheSlopeTheInternalResistance) {
 
 TEST(SweepTool, OverRangeReadingsAreMarked) {
     // 1 ohm in the box drives 0.75 A: beyond the 0.6 A range.
-    const ToolRun r = run("--close S --sweep R=1:1:0 --csv '" + experiment("09 测电源电动势和内阻.ele") + "'");
+    const CommandOutput r = run("--close S --sweep R=1:1:0 --csv '" + experiment("09 测电源电动势和内阻.ele") + "'");
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("1,超量程,2.25"), std::string::npos) << r.out;
 }
 
 TEST(SweepTool, ATableWithoutCsv) {
-    const ToolRun r = run("--close S --sweep RP=0:1:2 '" + experiment("07 欧姆定律.ele") + "'");
+    const CommandOutput r = run("--close S --sweep RP=0:1:2 '" + experiment("07 欧姆定律.ele") + "'");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "RP 滑片位置  A (A)  V (V)\n"
@@ -119,7 +105,7 @@ TEST(SweepTool, ATableWithoutCsv) {
 
 TEST(SweepTool, NamesThatDoNotFitExitTwoListingTheSweepable) {
     const std::string ohm = "'" + experiment("07 欧姆定律.ele") + "'";
-    const ToolRun missing = run("--sweep X=0:1:2 " + ohm, true);
+    const CommandOutput missing = run("--sweep X=0:1:2 " + ohm, true);
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.out.find("\"X\""), std::string::npos);
     for (const char* name : {"RP", "R", "电池组"}) EXPECT_NE(missing.out.find(std::string("  ") + name + "  "), std::string::npos);
@@ -136,7 +122,7 @@ TEST(SweepTool, NamesThatDoNotFitExitTwoListingTheSweepable) {
         if (t.in_use() && t.name == "R") t.name = "RP";
     const std::string twice = testing::TempDir() + "sweep_twice.ele";
     ASSERT_FALSE(save_experiment(*c, twice));
-    const ToolRun ambiguous = run("--sweep RP=0:1:2 '" + twice + "'", true);
+    const CommandOutput ambiguous = run("--sweep RP=0:1:2 '" + twice + "'", true);
     EXPECT_EQ(ambiguous.status, 2);
     EXPECT_NE(ambiguous.out.find("more than one"), std::string::npos);
 }

@@ -17,6 +17,7 @@
 #include "model/placement.h"
 #include "model/terminals.h"
 #include "solver/pass.h"
+#include "support/command_output.h"
 
 namespace ampelora {
 namespace {
@@ -64,13 +65,9 @@ TEST(ReportPng, TheSettledCanvasOfEveryApparatus) {
 
 std::string tool_output(const std::string& args) {
     const std::string command = std::string("'") + AMPELORA_REPORT_TOOL + "' " + args + " 2> /dev/null";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(p), 0) << command;
-    return out;
+    const CommandOutput r = run_command(command);
+    EXPECT_EQ(r.status, 0) << command;
+    return r.out;
 }
 
 // A lamp of another variant shows the picture chosen last; before any lamp
