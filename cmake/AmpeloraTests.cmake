@@ -4,7 +4,7 @@
 # Qt Test programs one per test function.
 include(GoogleTest)
 
-set(AMPELORA_TEST_TIMEOUT 300)
+set(AMPELORA_TEST_TIMEOUT 120)
 set(AMPELORA_QTEST_DISCOVERY ${CMAKE_CURRENT_LIST_DIR}/QtTestDiscovery.cmake)
 
 # ampelora_test(<target> GTEST|QTEST SOURCES <names or globs, relative to the folder>
