@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
             png.labels = true;
         } else if (arg == "--sweep") {
             if (++i >= argc) return usage();
-            const auto spec = ampelora::parse_sweep(argv[i]);
-            if (!spec) return usage();
-            sweep.spec = *spec;
+            const auto request = ampelora::parse_sweep(argv[i]);
+            if (!request) return usage();
+            sweep.request = *request;
             sweeping = true;
         } else if (arg == "--close") {
             if (++i >= argc) return usage();

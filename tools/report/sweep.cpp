@@ -134,7 +134,7 @@ std::string aligned_text(const TextTable& table) {
 
 }  // namespace
 
-std::optional<SweepSpec> parse_sweep(std::string_view text) {
+std::optional<SweepRequest> parse_sweep(std::string_view text) {
     const std::size_t eq = text.rfind('=');
     if (eq == std::string_view::npos || eq == 0) return std::nullopt;
     const std::string_view range = text.substr(eq + 1);
@@ -146,11 +146,11 @@ std::optional<SweepSpec> parse_sweep(std::string_view text) {
     const auto steps = number(range.substr(c2 + 1));
     if (!from || !to || !steps || *steps != std::floor(*steps) || *steps < 0 || *steps > kMaxSweepSteps)
         return std::nullopt;
-    return SweepSpec{std::string(text.substr(0, eq)), *from, *to, static_cast<int>(*steps)};
+    return SweepRequest{std::string(text.substr(0, eq)), *from, *to, static_cast<int>(*steps)};
 }
 
 int run_sweep(Circuit& c, const SweepOptions& options, std::ostream& out, std::ostream& err) {
-    const SweepSpec& spec = options.spec;
+    const SweepRequest& request = options.request;
     for (const std::string& name : options.close) {
         const std::vector<Switch> all = switches(c);
         const Switch* s = find_named(all, name, "switch", err);
@@ -158,23 +158,23 @@ int run_sweep(Circuit& c, const SweepOptions& options, std::ostream& out, std::o
         s->record->open = 0;
     }
     const std::vector<Sweepable> all = sweepables(c);
-    const Sweepable* target = find_named(all, spec.name, "element that can be swept", err);
+    const Sweepable* target = find_named(all, request.name, "element that can be swept", err);
     if (!target) return 2;
-    if (std::min(spec.from, spec.to) < target->lowest || std::max(spec.from, spec.to) > target->highest) {
-        err << spec.name << ": " << target->what << " takes values from " << general_form(target->lowest, 6)
+    if (std::min(request.from, request.to) < target->lowest || std::max(request.from, request.to) > target->highest) {
+        err << request.name << ": " << target->what << " takes values from " << general_form(target->lowest, 6)
             << " to " << general_form(target->highest, 6) << '\n';
         return 2;
     }
 
     const QuantityInfo& q = quantity_info(target->quantity);
-    std::string heading = spec.name + " " + std::string(q.word);
+    std::string heading = request.name + " " + std::string(q.word);
     if (!q.unit.empty()) heading += " (" + std::string(q.unit) + ")";
     Notebook book(heading);
     Simulation sim;
     SilentSound sound;
     settle(c, sim, sound);
-    for (int k = 0; k <= spec.steps; ++k) {
-        const double v = spec.steps == 0 ? spec.from : spec.from + (spec.to - spec.from) * k / spec.steps;
+    for (int k = 0; k <= request.steps; ++k) {
+        const double v = request.steps == 0 ? request.from : request.from + (request.to - request.from) * k / request.steps;
         target->set(v);
         const SettledExperiment s = settle(c, sim, sound);
         if (s.too_complex) {

@@ -12,7 +12,7 @@
 
 namespace ampelora {
 
-struct SweepSpec {
+struct SweepRequest {
     std::string name;  // UTF-8
     double from = 0;
     double to = 0;
@@ -22,10 +22,10 @@ struct SweepSpec {
 inline constexpr int kMaxSweepSteps = 9999;
 
 // Nothing for text not of the form NAME=FROM:TO:STEPS.
-std::optional<SweepSpec> parse_sweep(std::string_view text);
+std::optional<SweepRequest> parse_sweep(std::string_view text);
 
 struct SweepOptions {
-    SweepSpec spec;
+    SweepRequest request;
     std::vector<std::string> close;  // switches to close first (UTF-8 names)
     bool csv = false;
 };
