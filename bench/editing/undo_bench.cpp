@@ -4,7 +4,6 @@
 // Also the cost of taking a step and the memory one step holds.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -98,12 +97,3 @@ BENCHMARK(BM_StepAfterAMove)->DenseRange(0, kBenchmarkShapes - 1)->Unit(benchmar
 
 }  // namespace
 }  // namespace ampelora
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

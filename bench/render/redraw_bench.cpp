@@ -4,7 +4,6 @@
 // current arrows on. Pictures from the build's run folder.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -197,12 +196,3 @@ BENCHMARK(BM_DragFrameOfMixedCircuit)
 
 }  // namespace
 }  // namespace ampelora
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
