@@ -18,6 +18,7 @@
 
 #include "modal_answer.h"
 #include "test_application.h"
+#include "test_window.h"
 #include "command_line.h"
 #include "component_box.h"
 #include "form1.h"
@@ -86,12 +87,8 @@ private:
 
     // A new run of the program, with what the earlier runs remembered.
     void start() {
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->exit_process = [](int) {};
-        form->create_windows();
-        form->timer().stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound);
+        QVERIFY(form);
     }
     // Open without the dialog; the save question, once there is an
     // experiment, answered No.

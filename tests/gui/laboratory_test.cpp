@@ -29,6 +29,7 @@
 
 #include "modal_answer.h"
 #include "test_application.h"
+#include "test_window.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -150,12 +151,8 @@ private:
 
     void make_form() {
         exits.clear();
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->exit_process = [this](int status) { exits.push_back(status); };
-        form->create_windows();
-        form->timer().stop();  // ticks come from the tests
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound, [this](int status) { exits.push_back(status); });
+        QVERIFY(form);
     }
 
 private slots:

@@ -31,6 +31,7 @@
 
 #include "modal_answer.h"
 #include "test_application.h"
+#include "test_window.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
@@ -106,12 +107,8 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->exit_process = [](int) {};
-        form->create_windows();
-        form->timer().stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound);
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 

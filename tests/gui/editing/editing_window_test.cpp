@@ -30,6 +30,7 @@
 
 #include "modal_answer.h"
 #include "test_application.h"
+#include "test_window.h"
 #include "canvas_view.h"
 #include "component_box.h"
 #include "files/experiment_file.h"
@@ -207,12 +208,8 @@ private:
 private slots:
     void init() {
         QGuiApplication::clipboard()->clear();
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->exit_process = [](int) {};
-        form->create_windows();
-        form->timer().stop();  // ticks come from the tests
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound);
+        QVERIFY(form);
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
