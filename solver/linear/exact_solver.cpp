@@ -73,6 +73,27 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
     return std::nullopt;
 }
 
+// The first passes of a circuit that needs the unlimited rational
+// elimination try each of a few pivot-search widths once; later passes use
+// the one that wrote the fewest limbs, a measure that does not depend on the
+// machine's load.
+bool ExactSolver::rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
+    constexpr std::array<int, 3> kWidths{RationalSolver::kDefaultSearchWidth, 16, 64};
+    const bool learning = habit_.widths_tried < kWidths.size();
+    const std::size_t width = learning ? habit_.widths_tried : habit_.best_width;
+    rational_.set_search_width(kWidths[width]);
+    const bool solved = rational_.solve(sys, reduction_, solution);
+    rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
+    if (learning) {
+        if (habit_.widths_tried == 0 || rational_.work() < habit_.best_work) {
+            habit_.best_width = width;
+            habit_.best_work = rational_.work();
+        }
+        ++habit_.widths_tried;
+    }
+    return solved;
+}
+
 std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
                                          std::array<double, EquationSystem::kDim>& solution) {
     switch (means) {
@@ -81,7 +102,7 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
         case Means::kLongRational: return settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget));
         case Means::kScaled: return scaled(sys, solution);
         case Means::kWidest: return settled<32>(widest_.solve(sys, reduction_, solution));
-        case Means::kRational: return rational_.solve(sys, reduction_, solution);
+        case Means::kRational: return rational(sys, solution);
     }
     return std::nullopt;
 }
@@ -97,7 +118,10 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
 
     const std::uint64_t structure = structure_of(sys);
     const bool repeat = structure == habit_.structure;
-    if (!repeat) scale_known_ = false;
+    if (!repeat) {
+        scale_known_ = false;
+        habit_ = Habit{};
+    }
     habit_.structure = structure;
     // The means that settled this structure last time goes first; the
     // sequence after it leaves it out.
@@ -121,7 +145,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     // them, the rational elimination always does.
     if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero()) {
         habit_.means = Means::kRational;
-        return rational_.solve(sys, reduction_, solution);
+        return rational(sys, solution);
     }
     if (const auto answer = settle_with(Means::kLongRational)) return *answer;
     scale_known_ = narrow_.scales_of_result(scale_);
@@ -131,7 +155,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!zero_seen)
         if (const auto answer = settle_with(Means::kWidest)) return *answer;
     habit_.means = Means::kRational;
-    return rational_.solve(sys, reduction_, solution);
+    return rational(sys, solution);
 }
 
 }  // namespace ampelora

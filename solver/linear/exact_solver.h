@@ -3,6 +3,7 @@
 // doubles, so it is a rational system; its solution is found exactly and
 // each component rounded to the nearest double.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,7 +42,13 @@ private:
     struct Habit {
         std::uint64_t structure = 0;
         Means means = Means::kShortRational;
+        // The unlimited rational elimination's pivot-search widths tried on
+        // this structure so far, and the one that wrote the fewest limbs.
+        std::size_t widths_tried = 0;
+        std::size_t best_width = 0;
+        long best_work = 0;
     };
+    bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
                                 std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> after_narrow(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
