@@ -297,6 +297,15 @@ void RationalSolver::back_substitute() {
                 mpz_submul(p, value(e.slot), xn);
                 continue;
             }
+            // The first term with a denominator; usually every later one has
+            // the same.
+            if (mpz_cmp_ui(q, 1) == 0) {
+                mpz_mul(p, p, xd);
+                mpz_submul(p, value(e.slot), xn);
+                mpz_set(q, xd);
+                work_ += static_cast<long>(mpz_size(p));
+                continue;
+            }
             // p/q - u * xn/xd over the least common denominator. Related
             // unknowns' denominators mostly divide one another, which is
             // cheaper to find out than their gcd.
@@ -326,10 +335,14 @@ void RationalSolver::back_substitute() {
         }
         // x = p / (q * diag). The pivot often divides p; a full reduction by
         // the gcd would cost more than the longer numbers it saves.
-        if (mpz_cmpabs_ui(diag, 1) != 0 && mpz_divisible_p(p, diag)) {
-            mpz_divexact(p, p, diag);
+        if (mpz_cmpabs_ui(diag, 1) == 0) {
+            if (mpz_sgn(diag) < 0) mpz_neg(p, p);
         } else {
-            mpz_mul(q, q, diag);
+            mpz_tdiv_qr(t_, g_, p, diag);
+            if (mpz_sgn(g_) == 0)
+                mpz_swap(p, t_);
+            else
+                mpz_mul(q, q, diag);
         }
         if (mpz_sgn(q) < 0) {
             mpz_neg(p, p);
