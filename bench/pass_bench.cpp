@@ -137,7 +137,7 @@ void BM_Pass_Mixed(benchmark::State& s) {
     });
 }
 void mixed_family(benchmark::internal::Benchmark* b) {
-    for (int unknowns : {420, 460, 497, 499})
+    for (int unknowns : {100, 420, 460, 497, 499})
         for (int seed = 1; seed <= 6; ++seed) b->Args({seed, unknowns});
     b->ArgNames({"seed", "unknowns"})->Unit(benchmark::kMicrosecond);
 }
