@@ -338,11 +338,14 @@ void RationalSolver::back_substitute() {
         if (mpz_cmpabs_ui(diag, 1) == 0) {
             if (mpz_sgn(diag) < 0) mpz_neg(p, p);
         } else {
-            mpz_tdiv_qr(t_, g_, p, diag);
-            if (mpz_sgn(g_) == 0)
-                mpz_swap(p, t_);
-            else
+            // In place, so that each number keeps its own room for the next
+            // pass; the rare inexact case puts p back together.
+            mpz_tdiv_qr(p, g_, p, diag);
+            if (mpz_sgn(g_) != 0) {
+                mpz_mul(p, p, diag);
+                mpz_add(p, p, g_);
                 mpz_mul(q, q, diag);
+            }
         }
         if (mpz_sgn(q) < 0) {
             mpz_neg(p, p);
