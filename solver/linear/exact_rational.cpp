@@ -260,8 +260,12 @@ bool RationalSolver::eliminate() {
     for (int step = 0; step < n; ++step) {
         Pivot pivot{};
         if (!choose_pivot(pivot)) return false;
-        make_primitive(rows_[pivot.row]);
         collect_targets(pivot.row, pivot.col, [&](int r) { return find(rows_[r], pivot.col) != nullptr; });
+        // A row's content would scale the rows it updates; with at most one
+        // of those, as along the chains that end an elimination where the
+        // numbers are longest, the target's own content removal (or the back
+        // substitution's) takes it out at the price of one gcd instead of two.
+        if (targets_.size() >= 2) make_primitive(rows_[pivot.row]);
         retire_pivot(pivot.row, pivot.col, rows_[pivot.row]);
         pivots_.push_back(pivot);
         for (int r : targets_) update_row(r, pivot);
@@ -333,8 +337,10 @@ void RationalSolver::back_substitute() {
             work_ += static_cast<long>(mpz_size(p));
             mpz_mul(q, q, t_);
         }
-        // x = p / (q * diag). The pivot often divides p; a full reduction by
-        // the gcd would cost more than the longer numbers it saves.
+        // x = p / (q * diag). The pivot mostly divides p; when it does not,
+        // their gcd keeps the denominator that every later unknown inherits
+        // short (p / q itself is not reduced: that would cost more than the
+        // longer numbers it saves).
         if (mpz_cmpabs_ui(diag, 1) == 0) {
             if (mpz_sgn(diag) < 0) mpz_neg(p, p);
         } else {
@@ -344,7 +350,10 @@ void RationalSolver::back_substitute() {
             if (mpz_sgn(g_) != 0) {
                 mpz_mul(p, p, diag);
                 mpz_add(p, p, g_);
-                mpz_mul(q, q, diag);
+                mpz_gcd(g_, p, diag);
+                mpz_divexact(p, p, g_);
+                mpz_divexact(t_, diag, g_);
+                mpz_mul(q, q, t_);
             }
         }
         if (mpz_sgn(q) < 0) {
