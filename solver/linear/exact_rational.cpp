@@ -389,12 +389,7 @@ bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction
     if (!eliminate()) return false;
     back_substitute();
     for (int c = 0; c < n_; ++c) {
-        mpz_ptr p = value(solved_num_[c]);
-        mpz_ptr q = value(solved_den_[c]);
-        const int shift = col_shift_[c];
-        if (shift > 0) mpz_mul_2exp(p, p, static_cast<mp_bitcnt_t>(shift));
-        if (shift < 0) mpz_mul_2exp(q, q, static_cast<mp_bitcnt_t>(-shift));
-        solution[reduction.cols[c]] = rounder_.nearest_double(p, q);
+        solution[reduction.cols[c]] = rounder_.nearest_double(value(solved_num_[c]), value(solved_den_[c]), col_shift_[c]);
     }
     for (int c : reduction.zero_cols) solution[c] = 0.0;
     return true;

@@ -14,26 +14,31 @@ QuotientRounder::~QuotientRounder() {
     mpz_clears(a_, b_, q_, r_, nullptr);
 }
 
-double QuotientRounder::nearest_double(const mpz_t num, const mpz_t den) {
+double QuotientRounder::nearest_double(const mpz_t num, const mpz_t den, long exponent) {
     if (mpz_sgn(num) == 0) return 0.0;
     const bool negative = (mpz_sgn(num) < 0) != (mpz_sgn(den) < 0);
-    mpz_abs(a_, num);
-    mpz_abs(b_, den);
+    // Read-only views of the magnitudes: the numbers are long, so only the
+    // one operand that must be shifted is copied.
+    mpz_t a, b;
+    mpz_roinit_n(a, mpz_limbs_read(num), static_cast<mp_size_t>(mpz_size(num)));
+    mpz_roinit_n(b, mpz_limbs_read(den), static_cast<mp_size_t>(mpz_size(den)));
     // Scale so that the integer quotient has 55 or 56 bits: two or three bits
     // beyond a double's 53, the rest of the value lives in the remainder.
-    const long e = static_cast<long>(mpz_sizeinbase(a_, 2)) - static_cast<long>(mpz_sizeinbase(b_, 2));
+    const long e = static_cast<long>(mpz_sizeinbase(a, 2)) - static_cast<long>(mpz_sizeinbase(b, 2));
     const long s = 55 - e;
-    if (s >= 0)
-        mpz_mul_2exp(a_, a_, static_cast<mp_bitcnt_t>(s));
-    else
-        mpz_mul_2exp(b_, b_, static_cast<mp_bitcnt_t>(-s));
-    mpz_tdiv_qr(q_, r_, a_, b_);
+    if (s >= 0) {
+        mpz_mul_2exp(a_, a, static_cast<mp_bitcnt_t>(s));
+        mpz_tdiv_qr(q_, r_, a_, b);
+    } else {
+        mpz_mul_2exp(b_, b, static_cast<mp_bitcnt_t>(-s));
+        mpz_tdiv_qr(q_, r_, a, b_);
+    }
     const bool sticky = mpz_sgn(r_) != 0;
     const std::uint64_t q = mpz_get_ui(q_);
     const long nb = static_cast<long>(mpz_sizeinbase(q_, 2));
-    const long top = nb - 1 - s;                  // value in [2^top, 2^(top+1))
+    const long top = nb - 1 - s + exponent;       // value in [2^top, 2^(top+1))
     const long lsb = std::max(top - 52, -1074L);  // weight of the last kept bit
-    const long t = lsb + s;                       // bits of q below that weight
+    const long t = lsb + s - exponent;            // bits of q below that weight
     double magnitude = 0.0;
     if (t <= nb) {
         std::uint64_t m = t >= 64 ? 0 : q >> t;

@@ -13,11 +13,11 @@ public:
     QuotientRounder(const QuotientRounder&) = delete;
     QuotientRounder& operator=(const QuotientRounder&) = delete;
 
-    // num / den rounded to the nearest double, ties to even, with gradual
+    // num / den * 2^exponent rounded to the nearest double, ties to even, with gradual
     // underflow and overflow to +-inf; an exact zero gives +0.0 and a
     // negative value too small for the smallest subnormal gives -0.0.
     // den must not be zero.
-    double nearest_double(const mpz_t num, const mpz_t den);
+    double nearest_double(const mpz_t num, const mpz_t den, long exponent = 0);
 
 private:
     mpz_t a_, b_, q_, r_;

@@ -128,6 +128,35 @@ TEST_F(ExactSolverTest, RoundsTheExactValueToNearestEven) {
     }
 }
 
+// A power of two given apart reads as the same quotient with that power
+// multiplied into it, across ties, the subnormal range and overflow.
+TEST(QuotientRounderTest, ExponentActsAsAPowerOfTwoOnTheQuotient) {
+    struct Case {
+        long num, den, exponent;
+    };
+    const std::vector<Case> cases{
+        {1, 3, 0},     {1, 3, -1074},  {1, 3, -1075}, {-1, 3, -1076}, {3, 2, -1075}, {5, 2, -1076},
+        {1, 1, -1075}, {-1, 1, -1075}, {1, 1, -1076}, {7, 5, 1023},   {1, 3, 1025},  {-2, 1, 1023},
+        {(1L << 54) + 1, 1L << 53, -1074}, {(1L << 54) - 1, 1, 970}, {1, 7, 4000}, {1, 7, -4000},
+    };
+    QuotientRounder rounder, reference;
+    mpz_class num, den;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.num << "/" << c.den << " * 2^" << c.exponent);
+        num = c.num;
+        den = c.den;
+        const double given = rounder.nearest_double(num.get_mpz_t(), den.get_mpz_t(), c.exponent);
+        if (c.exponent >= 0)
+            num <<= static_cast<mp_bitcnt_t>(c.exponent);
+        else
+            den <<= static_cast<mp_bitcnt_t>(-c.exponent);
+        EXPECT_EQ(bits_of(given), bits_of(reference.nearest_double(num.get_mpz_t(), den.get_mpz_t())));
+        mpq_class exact(num, den);
+        exact.canonicalize();
+        EXPECT_TRUE(is_nearest_double(exact, given)) << given;
+    }
+}
+
 TEST_F(ExactSolverTest, CellAndResistor) {
     // A 1.5 V cell of 0.5 ohm wired to a 2.5 ohm resistor.
     TableauCircuit c;
