@@ -1,6 +1,7 @@
 // The unlimited rational elimination alone on the systems the near-limit
 // family forms once settled: the means that decides them. Counters: limbs
-// written (the measure the exact solver learns by) and unknowns kept.
+// written, limb products (the measure the exact solver learns by) and
+// unknowns kept.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -50,6 +51,7 @@ void BM_Rational_Mixed(benchmark::State& state) {
         benchmark::DoNotOptimize(x->data());
     }
     state.counters["limbs"] = static_cast<double>(solver.work());
+    state.counters["products"] = static_cast<double>(solver.products());
     state.counters["kept"] = static_cast<double>(rest.cols.size());
 }
 void rational_family(benchmark::internal::Benchmark* b) {

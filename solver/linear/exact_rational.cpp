@@ -10,6 +10,8 @@ namespace ampelora {
 namespace {
 
 constexpr int kNoExponent = INT_MAX;
+// A gcd costs about this many multiplications of the same lengths.
+constexpr long kGcdWeight = 4;
 
 }  // namespace
 
@@ -179,6 +181,7 @@ void RationalSolver::make_primitive(Row& row) {
     mpz_abs(g_, value(shortest));
     if (mpz_cmp_ui(g_, 1) == 0) return;
     for (const Entry& e : row.entries) {
+        count_products(g_, value(e.slot), kGcdWeight);
         mpz_gcd(g_, g_, value(e.slot));
         if (mpz_cmp_ui(g_, 1) == 0) return;
     }
@@ -195,6 +198,7 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
     const Row& p = rows_[pivot.row];
     const Entry* te = find(t, pivot.col);
     const Entry* pe = find(p, pivot.col);
+    count_products(value(pe->slot), value(te->slot), kGcdWeight);
     mpz_gcd(g_, value(pe->slot), value(te->slot));
     mpz_divexact(mp_, value(pe->slot), g_);
     mpz_divexact(ma_, value(te->slot), g_);
@@ -250,7 +254,12 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
     mpz_submul(rhs, value(p.rhs), ma_);
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
     // Work done, in limbs written: the measure of the budget.
-    for (const Entry& e : t.entries) work_ += static_cast<long>(mpz_size(value(e.slot)));
+    const long multipliers = static_cast<long>(mpz_size(mp_) + mpz_size(ma_));
+    for (const Entry& e : t.entries) {
+        work_ += static_cast<long>(mpz_size(value(e.slot)));
+        products_ += multipliers * static_cast<long>(mpz_size(value(e.slot)));
+    }
+    products_ += multipliers * static_cast<long>(mpz_size(rhs));
 }
 
 bool RationalSolver::eliminate() {
@@ -297,6 +306,7 @@ void RationalSolver::back_substitute() {
             mpz_srcptr xn = value(solved_num_[e.col]);
             mpz_srcptr xd = value(solved_den_[e.col]);
             if (mpz_sgn(xn) == 0) continue;
+            count_products(value(e.slot), xn);
             if (mpz_cmp(q, xd) == 0) {
                 mpz_submul(p, value(e.slot), xn);
                 continue;
@@ -346,6 +356,7 @@ void RationalSolver::back_substitute() {
         } else {
             // In place, so that each number keeps its own room for the next
             // pass; the rare inexact case puts p back together.
+            count_products(p, diag);
             mpz_tdiv_qr(p, g_, p, diag);
             if (mpz_sgn(g_) != 0) {
                 mpz_mul(p, p, diag);
@@ -382,6 +393,7 @@ RationalSolver::Outcome RationalSolver::solve_within(const EquationSystem& sys, 
 bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction,
                            std::array<double, EquationSystem::kDim>& solution) {
     work_ = 0;
+    products_ = 0;
     gave_up_ = false;
     n_ = static_cast<int>(reduction.cols.size());
     if (static_cast<int>(reduction.rows.size()) != n_) return false;

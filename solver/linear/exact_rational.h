@@ -39,6 +39,11 @@ public:
     Outcome solve_within(const EquationSystem& sys, const Reduction& reduction,
                          std::array<double, EquationSystem::kDim>& solution, long budget);
     long work() const { return work_; }
+    // Products of the lengths (in limbs) of the numbers multiplied, divided
+    // and reduced by a gcd in the last solve: an estimate of its time that
+    // does not depend on the machine or its load, and follows the long
+    // numbers at the end of an elimination better than the limbs written.
+    long products() const { return products_; }
     // Rows and columns the pivot search looks at before it settles for the
     // cheapest pivot seen. The order decides how long the numbers grow, in
     // ways no cheap rule foresees; the result is the same for every width.
@@ -75,6 +80,9 @@ private:
     void make_primitive(Row& row);
     void update_row(int target, const Pivot& pivot);
     void back_substitute();
+    void count_products(mpz_srcptr a, mpz_srcptr b, long weight = 1) {
+        products_ += weight * static_cast<long>(mpz_size(a)) * static_cast<long>(mpz_size(b));
+    }
 
     int n_ = 0;
     std::vector<__mpz_struct> values_;
@@ -94,6 +102,7 @@ private:
     long budget_ = 0;  // 0: none
     int search_width_ = kDefaultSearchWidth;
     long work_ = 0;
+    long products_ = 0;
     bool gave_up_ = false;
 };
 

@@ -75,7 +75,7 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 
 // The first passes of a circuit that needs the unlimited rational
 // elimination try each of a few pivot-search widths once; later passes use
-// the one that wrote the fewest limbs, a measure that does not depend on the
+// the one with the fewest limb products, a measure that does not depend on the
 // machine's load.
 bool ExactSolver::rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     // Chosen on a few hundred generated circuits of the near-limit family:
@@ -87,9 +87,9 @@ bool ExactSolver::rational(const EquationSystem& sys, std::array<double, Equatio
     const bool solved = rational_.solve(sys, reduction_, solution);
     rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
     if (learning) {
-        if (habit_.widths_tried == 0 || rational_.work() < habit_.best_work) {
+        if (habit_.widths_tried == 0 || rational_.products() < habit_.best_products) {
             habit_.best_width = width;
-            habit_.best_work = rational_.work();
+            habit_.best_products = rational_.products();
         }
         ++habit_.widths_tried;
     }

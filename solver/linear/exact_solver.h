@@ -43,10 +43,10 @@ private:
         std::uint64_t structure = 0;
         Means means = Means::kShortRational;
         // The unlimited rational elimination's pivot-search widths tried on
-        // this structure so far, and the one that wrote the fewest limbs.
+        // this structure so far, and the one with the fewest limb products.
         std::size_t widths_tried = 0;
         std::size_t best_width = 0;
-        long best_work = 0;
+        long best_products = 0;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
