@@ -57,8 +57,7 @@ void answer_file_dialog(const QString& path, QString* started_in = nullptr) {
             return;
         }
         if (started_in) *started_in = dialog->directory().absolutePath();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 

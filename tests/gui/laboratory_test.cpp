@@ -61,8 +61,7 @@ void answer_file_dialog(const QString& path, std::function<void()> then = {}) {
         if (!dialog) w->close();
         QVERIFY(dialog);
         if (then) then();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 

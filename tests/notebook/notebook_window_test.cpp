@@ -50,8 +50,7 @@ void answer_file_dialog(const QString& path) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) w->close();
         QVERIFY(dialog);
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 

@@ -307,8 +307,7 @@ private slots:
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) w->close();
             QVERIFY(dialog);
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
+            choose_file(dialog, path);
         });
         form->action("A1")->trigger();
         QCOMPARE(status("FileLabel"), QStringLiteral("路.ele"));
@@ -561,8 +560,7 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(d);
                 if (!dialog) d->close();
                 QVERIFY(dialog);
-                dialog->selectFile(path);
-                QMetaObject::invokeMethod(dialog, "accept");
+                choose_file(dialog, path);
             });
             box->button(QMessageBox::No)->click();
         });
