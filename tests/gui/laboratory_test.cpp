@@ -722,6 +722,9 @@ private slots:
         quiet.play("/obj/电铃.wav");
         quiet.play("/obj/没有这个文件.wav");
         quiet.stop_all();
+        // Qt's sample cache deadlocks the program's exit while a sample is
+        // still being read, so the test ends only once reading is over.
+        QTRY_VERIFY(!quiet.loading());
         QVERIFY(QFile::exists(QStringLiteral(AMPELORA_RUN_DIR "/obj/电铃.wav")));
     }
 
