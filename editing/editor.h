@@ -3,10 +3,12 @@
 // canvas pixels, and the commands on the selection. The window only
 // translates its mouse events into these calls.
 #include <optional>
+#include <span>
 
 #include "editing/clipboard_payload.h"
 #include "editing/workbench.h"
 #include "model/records.h"
+#include "model/terminals.h"
 
 namespace ampelora {
 
@@ -84,7 +86,7 @@ private:
     void right_press(int x, int y);
     void right_release(int x, int y);
     void drag_outline(Point mouse);
-    void remove_wires_on(const int* ids, int count);
+    void remove_wires_on(std::span<const Terminal> terminals);
     // One undo step, when the experiment changed since the last one.
     void step();
     Point snapped(Point p) const;

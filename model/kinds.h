@@ -65,7 +65,6 @@ struct KindInfo {
     std::string_view caption;        // menu caption
     TableId table;
     std::string_view default_name;   // UTF-8
-    int terminals;
     std::string_view refusal;        // message when its table is full (UTF-8)
     DialogId dialog;
     std::string_view short_circuit;  // sources: the warning when shorted, else empty
