@@ -44,37 +44,23 @@ void Editor::delete_selection() {
     const int i = view_.current_index;
     const KindInfo* info = find_kind(kind);
     if (info && element_in_use(c_, kind, i)) {
+        // The wires on the record's terminals go with it.
+        const auto remove = [&](auto& table, void (Circuit::*compact)()) {
+            remove_wires_on(terminals_of(table[i]));
+            table[i].used = 0;
+            (c_.*compact)();
+        };
         switch (info->table) {
             case TableId::TwoObj:
                 remove_wires_on(terminals_of(c_.two_obj[i]));
                 c_.two_obj[i].variant = 0;
                 c_.compact_two_obj();
                 break;
-            case TableId::Hdbzq:
-                remove_wires_on(terminals_of(c_.hdbzq[i]));
-                c_.hdbzq[i].used = 0;
-                c_.compact_hdbzq();
-                break;
-            case TableId::Vbiao:
-                remove_wires_on(terminals_of(c_.vbiao[i]));
-                c_.vbiao[i].used = 0;
-                c_.compact_vbiao();
-                break;
-            case TableId::Abiao:
-                remove_wires_on(terminals_of(c_.abiao[i]));
-                c_.abiao[i].used = 0;
-                c_.compact_abiao();
-                break;
-            case TableId::Ddszkg:
-                remove_wires_on(terminals_of(c_.ddszkg[i]));
-                c_.ddszkg[i].used = 0;
-                c_.compact_ddszkg();
-                break;
-            case TableId::Dcjdq:
-                remove_wires_on(terminals_of(c_.dcjdq[i]));
-                c_.dcjdq[i].used = 0;
-                c_.compact_dcjdq();
-                break;
+            case TableId::Hdbzq: remove(c_.hdbzq, &Circuit::compact_hdbzq); break;
+            case TableId::Vbiao: remove(c_.vbiao, &Circuit::compact_vbiao); break;
+            case TableId::Abiao: remove(c_.abiao, &Circuit::compact_abiao); break;
+            case TableId::Ddszkg: remove(c_.ddszkg, &Circuit::compact_ddszkg); break;
+            case TableId::Dcjdq: remove(c_.dcjdq, &Circuit::compact_dcjdq); break;
         }
     }
     view_.selected_kind = 0;

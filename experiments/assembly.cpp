@@ -21,9 +21,12 @@ int place_or_throw(Circuit& c, int kind, int x, int y) {
     return p.index;
 }
 
-template <class Record>
-void rename(Record& r, std::string_view name) {
+// The record a placement of `kind` made in `table`, renamed unless `name` is empty.
+template <class Table>
+auto& place_in(Circuit& c, Table& table, int kind, int x, int y, std::string_view name) {
+    auto& r = table[place_or_throw(c, kind, x, y)];
     if (!name.empty()) r.name = utf8_to_gbk(name);
+    return r;
 }
 
 // The record's terminals as pins, in their listed order.
@@ -77,8 +80,7 @@ void Assembly::wire(Pin a, Pin b, const std::vector<Point>& bends) {
 }
 
 TwoTerminal Assembly::place(int kind, int x, int y, std::string_view name) {
-    TwoObjRecord& t = c_.two_obj[place_or_throw(c_, kind, x, y)];
-    rename(t, name);
+    TwoObjRecord& t = place_in(c_, c_.two_obj, kind, x, y, name);
     const auto [t1, t2] = pins(t);
     return TwoTerminal{&t, t1, t2};
 }
@@ -119,22 +121,19 @@ TwoTerminal Assembly::lamp(int x, int y, double volts, double watts, double max_
 }
 
 PointerMeter Assembly::ammeter(int x, int y, std::string_view name) {
-    MeterRecord& m = c_.abiao[place_or_throw(c_, kAmmeter, x, y)];
-    rename(m, name);
+    MeterRecord& m = place_in(c_, c_.abiao, kAmmeter, x, y, name);
     const auto [minus, tap, end] = pins(m);
     return PointerMeter{&m, minus, end, tap};
 }
 
 PointerMeter Assembly::voltmeter(int x, int y, std::string_view name) {
-    MeterRecord& m = c_.vbiao[place_or_throw(c_, kVoltmeter, x, y)];
-    rename(m, name);
+    MeterRecord& m = place_in(c_, c_.vbiao, kVoltmeter, x, y, name);
     const auto [minus, tap, end] = pins(m);
     return PointerMeter{&m, minus, tap, end};
 }
 
 Rheostat Assembly::rheostat(int x, int y, double total, double slider, std::string_view name) {
-    HdbzqRecord& h = c_.hdbzq[place_or_throw(c_, kRheostat, x, y)];
-    rename(h, name);
+    HdbzqRecord& h = place_in(c_, c_.hdbzq, kRheostat, x, y, name);
     h.r_total = total;
     h.slider = slider;
     h.r_coil1 = total * slider;
@@ -144,16 +143,14 @@ Rheostat Assembly::rheostat(int x, int y, double total, double slider, std::stri
 }
 
 TwoWaySwitch Assembly::two_way_switch(int x, int y, int position, std::string_view name) {
-    DdszkgRecord& s = c_.ddszkg[place_or_throw(c_, kSpdtSwitch, x, y)];
-    rename(s, name);
+    DdszkgRecord& s = place_in(c_, c_.ddszkg, kSpdtSwitch, x, y, name);
     s.position = position;
     const auto [throw1, pole, throw2] = pins(s);
     return TwoWaySwitch{&s, throw1, pole, throw2};
 }
 
 Relay Assembly::relay(int x, int y, double coil_r, double pull_in, std::string_view name) {
-    DcjdqRecord& d = c_.dcjdq[place_or_throw(c_, kRelay, x, y)];
-    rename(d, name);
+    DcjdqRecord& d = place_in(c_, c_.dcjdq, kRelay, x, y, name);
     d.coil_r = coil_r;
     d.pull_in_current = pull_in;
     const auto [coil1, coil2, contact1, contact2] = pins(d);
