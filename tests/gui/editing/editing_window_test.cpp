@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_driver.h"
 #include "modal_answer.h"
 #include "test_application.h"
 #include "test_window.h"
@@ -127,33 +128,15 @@ int paste_rheostat() {
 
 }  // namespace
 
-class EditingWindowTest : public QObject {
+class EditingWindowTest : public QObject, CanvasDriver {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    SilentSound sound;
-
-    Circuit& c() { return form->bench().circuit(); }
-    ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return form->canvas(); }
     QByteArray file() { return QByteArray::fromStdString(experiment_bytes(c())); }
     QString status(const char* label) {
         return form->statusBar()->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
-    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, p); }
-    void double_click(QPoint p) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, p);
-    }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas(), (from + to) / 2);
-        QTest::mouseMove(canvas(), to);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
-    }
     // Keys go to the active window; a modal dialog that closed hands the
     // activation back later, so wait until the application names the window
     // active, as its shortcuts ask.
@@ -161,36 +144,14 @@ private:
         QTRY_VERIFY((form->activateWindow(), QApplication::activeWindow() == form.get()));
         QTest::keyClick(form.get(), k, m);
     }
-    // The kind's button in the component box, then a click on the canvas.
-    int place(int kind, QPoint p) {
-        QToolButton* b = form->component_box()->button_of_kind(kind);
-        form->component_box()->outlook_bar()->setCurrentWidget(b->parentWidget());
-        QTest::mouseClick(b, Qt::LeftButton);
-        click(p);
-        return view().current_index;
-    }
-    QPoint term(int index, int which) {
-        const TwoObjRecord& t = c().two_obj[index];
-        const Offset o = which == 1 ? t.term1_off[1] : t.term2_off[1];
-        return {t.x + o.dx, t.y + o.dy};
-    }
     QPoint post(int rheostat, int k) {
         const HdbzqRecord& h = c().hdbzq[rheostat];
         return {h.x + h.seg[k].dx, h.y + h.seg[k].dy};
-    }
-    void wire(QPoint from, std::initializer_list<QPoint> bends, QPoint to) {
-        click(from);
-        for (QPoint p : bends) click(p);
-        click(to);
     }
     void tick() {
         for (int k = 0; k < 10 && form->bench().simulation().resolve_pending == 1; ++k) form->bench().Timer1Timer();
     }
     bool enabled(const char* name) { return form->action(name)->isEnabled(); }
-    void new_experiment() {
-        form->action("N9")->trigger();
-        QVERIFY(form->documents().experiment_present());
-    }
     // The rheostat dialog: total and slider position, then OK.
     void set_rheostat(QPoint on, const QString& total, int position) {
         click(on);
