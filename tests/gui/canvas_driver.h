@@ -1,9 +1,11 @@
 #pragma once
 // The main window's canvas as a user drives it: clicks, double-clicks and
 // drags at canvas pixels (whatever the zoom), elements taken from the
-// component box, wires clicked from terminal to terminal. A window test
+// component box, wires clicked from terminal to terminal, their colour
+// chosen on the toolbar. A window test
 // derives from it and makes `form` in its init().
 #include <QAction>
+#include <QColorDialog>
 #include <QPoint>
 #include <QTest>
 #include <QToolBox>
@@ -15,6 +17,7 @@
 #include "canvas_view.h"
 #include "component_box.h"
 #include "form1.h"
+#include "modal_answer.h"
 #include "model/terminals.h"
 #include "solver/response.h"
 
@@ -68,6 +71,17 @@ protected:
             click(p);
         }
         click(to);
+    }
+    // A colour chosen in the dialog of the toolbar's wire swatch.
+    void choose_wire_colour(QColor colour) {
+        when_modal([colour](QWidget* w) {
+            auto* dialog = qobject_cast<QColorDialog*>(w);
+            if (!dialog) w->close();
+            QVERIFY(dialog);
+            dialog->setCurrentColor(colour);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1")), Qt::LeftButton);
     }
     void new_experiment() {
         form->action("N9")->trigger();

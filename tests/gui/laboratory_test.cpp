@@ -1,7 +1,6 @@
 // The roads a student takes, with mouse events on the real windows.
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -623,15 +622,7 @@ private slots:
         QCOMPARE(c().dianxian[0].color, 8404992);
         click({350, 350});
         QCOMPARE(view().wire_selected, 1);
-        when_modal([](QWidget* w) {
-            auto* dialog = qobject_cast<QColorDialog*>(w);
-            if (!dialog) w->close();
-            QVERIFY(dialog);
-            dialog->setCurrentColor(QColor(10, 200, 30));
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        QWidget* swatch = form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1"));
-        QTest::mouseClick(swatch, Qt::LeftButton);
+        choose_wire_colour(QColor(10, 200, 30));
         const int green = 10 | (200 << 8) | (30 << 16);
         QCOMPARE(form->swatch_color(), green);
         QCOMPARE(c().dianxian[0].color, green);
@@ -867,9 +858,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     LaboratoryTest test;
     return QTest::qExec(&test, argc, argv);

@@ -279,9 +279,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     NotebookWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -344,14 +343,7 @@ private slots:
             case 3: double_click(at(800, 600)); break;
             case 4: {
                 click(at(320, 120));
-                when_modal([](QWidget* w) {
-                    auto* dialog = qobject_cast<QColorDialog*>(w);
-                    if (!dialog) w->close();
-                    QVERIFY(dialog);
-                    dialog->setCurrentColor(QColor(10, 200, 30));
-                    QMetaObject::invokeMethod(dialog, "accept");
-                });
-                QTest::mouseClick(form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1")), Qt::LeftButton);
+                choose_wire_colour(QColor(10, 200, 30));
                 break;
             }
             case 5:
@@ -611,9 +603,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     if (argc > 1 && QByteArray(argv[1]) == "--copy-rheostat") return copy_rheostat();
     if (argc > 1 && QByteArray(argv[1]) == "--paste-rheostat") return paste_rheostat();
