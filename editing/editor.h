@@ -79,6 +79,10 @@ private:
     void do_found_lian1(int x, int y);
     void do_found_lian2();
     void cancel_wire();
+    // Delete and Undo with a wire open drop just that wire: true when they did.
+    bool drop_open_wire();
+    // After a step of the history nothing stays selected; a pass fills the read-outs again.
+    void show_history_step();
     void mark_point(Point p);
     // The grab step: -1 bend point, the kind of a grabbed element, else 0.
     int find_obj_to_move(int x, int y);

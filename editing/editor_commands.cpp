@@ -25,11 +25,7 @@ void Editor::remove_wires_on(std::span<const Terminal> terminals) {
 
 void Editor::delete_selection() {
     // The open wire is what the user is working on: Delete drops it.
-    if (wire_in_progress_ == 1) {
-        cancel_wire();
-        bench_.Draw_obj();
-        return;
-    }
+    if (drop_open_wire()) return;
     if (view_.wire_selected == 1) {
         if (user_wire_in_use(c_, view_.selected_wire)) {
             c_.dianxian[view_.selected_wire].state = kWireFree;
