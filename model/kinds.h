@@ -1,7 +1,8 @@
 #pragma once
 // The 24 element kinds: menu grouping, default names, geometry, the values a
 // placement writes, the Properties dialog and the short-circuit warning. One
-// table drives placement, the component menu, the box and the dialogs.
+// table drives placement, the component menu, the box and the dialogs: the
+// list itself, a row a kind in menu order, is kKinds in model/kinds.cpp.
 #include <optional>
 #include <span>
 #include <string_view>
