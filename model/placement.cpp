@@ -1,10 +1,11 @@
 #include "model/placement.h"
 
 #include "model/gbk.h"
+#include "model/internal_wires.h"
 #include "model/kinds.h"
 
 #include <initializer_list>
-#include <utility>
+#include <span>
 
 namespace ampelora {
 
@@ -49,7 +50,7 @@ PlacementResult place_two_obj(Circuit& c, const KindInfo& k, int x, int y) {
 // The internal wires of a new element, in consecutive free wire records,
 // each with a fresh current id. False, writing nothing, when the wire table
 // is too full.
-bool add_internal_wires(Circuit& c, std::initializer_list<std::pair<int, int>> ends) {
+bool add_internal_wires(Circuit& c, std::span<const WireEnds> ends) {
     int w = first_free(c.dianxian);
     if (w > kPlaceWireLimit) return false;
     for (const auto& [a, b] : ends) {
@@ -80,9 +81,7 @@ PlacementResult place_hdbzq(Circuit& c, const KindInfo& k, int x, int y) {
         h.r_total = 1.0;
         h.slider = 0.5;
         for (int s = 0; s < 4; ++s) hand_out(c, {&h.seg[s].end_a_id, &h.seg[s].end_b_id, &h.seg_current_id[s]});
-        const int junction = h.seg[3].end_a_id;
-        return add_internal_wires(c, {{h.seg[0].end_b_id, junction}, {h.seg[1].end_a_id, junction},
-                                      {h.seg[2].end_b_id, junction}});
+        return add_internal_wires(c, internal_wires(h));
     });
 }
 
@@ -90,7 +89,7 @@ template <class Table>
 PlacementResult place_meter(Circuit& c, const KindInfo& k, Table& table, int x, int y) {
     return place_record(table, kPlaceLimitLarge, k, x, y, [&c](MeterRecord& m) {
         hand_out(c, {&m.neg_id, &m.inner_id, &m.current1_id, &m.tap_id, &m.end_id, &m.current2_id});
-        return add_internal_wires(c, {{m.inner_id, m.tap_id}});
+        return add_internal_wires(c, internal_wires(m));
     });
 }
 
@@ -98,7 +97,7 @@ PlacementResult place_ddszkg(Circuit& c, const KindInfo& k, int x, int y) {
     return place_record(c.ddszkg, kPlaceLimitSmall, k, x, y, [&c](DdszkgRecord& s) {
         s.position = 0;
         hand_out(c, {&s.throw1_id, &s.pole_id, &s.current1_id, &s.pole2_id, &s.throw2_id, &s.current2_id});
-        return add_internal_wires(c, {{s.pole_id, s.pole2_id}});
+        return add_internal_wires(c, internal_wires(s));
     });
 }
 
