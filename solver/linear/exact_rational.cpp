@@ -133,9 +133,10 @@ const RationalSolver::Entry* RationalSolver::find(const Row& row, int col) const
     return it != row.entries.end() && it->col == col ? &*it : nullptr;
 }
 
-// Markowitz search over the active rows and columns with fewest entries;
-// among equal costs the pivot with the fewest limbs wins, so unit pivots
-// (which leave the other rows unscaled) come first.
+// Markowitz search over the active rows and columns with fewest entries
+// (`search_width_` of them at least); among equal costs the pivot with the
+// fewest limbs wins, so unit pivots (which leave the other rows unscaled)
+// come first.
 bool RationalSolver::choose_pivot(Pivot& pivot) {
     long best_cost = -1;
     std::size_t best_size = 0;
@@ -156,14 +157,14 @@ bool RationalSolver::choose_pivot(Pivot& pivot) {
         for (int r = row_bucket_.head[k]; r >= 0; r = row_bucket_.next[r]) {
             for (const Entry& e : rows_[r].entries)
                 if (col_active_[e.col]) consider(r, e.col, static_cast<long>(k - 1) * (col_bucket_.count[e.col] - 1));
-            if (++looked >= 4 && best_cost >= 0) break;
+            if (++looked >= search_width_ && best_cost >= 0) break;
         }
         for (int c = col_bucket_.head[k]; c >= 0; c = col_bucket_.next[c]) {
             for (int r : col_rows_[c])
                 if (row_active_[r]) consider(r, c, static_cast<long>(k - 1) * (row_bucket_.count[r] - 1));
-            if (++looked >= 4 && best_cost >= 0) break;
+            if (++looked >= search_width_ && best_cost >= 0) break;
         }
-        if (best_cost >= 0 && (best_cost <= static_cast<long>(k) * k || looked >= 4)) return true;
+        if (best_cost >= 0 && (best_cost <= static_cast<long>(k) * k || looked >= search_width_)) return true;
     }
     return best_cost >= 0;
 }

@@ -39,6 +39,11 @@ public:
     Outcome solve_within(const EquationSystem& sys, const Reduction& reduction,
                          std::array<double, EquationSystem::kDim>& solution, long budget);
     long work() const { return work_; }
+    // Rows and columns the pivot search looks at before it settles for the
+    // cheapest pivot seen. The order decides how long the numbers grow, in
+    // ways no cheap rule foresees; the result is the same for every width.
+    static constexpr int kDefaultSearchWidth = 4;
+    void set_search_width(int width) { search_width_ = width; }
 
 private:
     struct Entry {
@@ -87,6 +92,7 @@ private:
     QuotientRounder rounder_;
     Reduction identity_;
     long budget_ = 0;  // 0: none
+    int search_width_ = kDefaultSearchWidth;
     long work_ = 0;
     bool gave_up_ = false;
 };

@@ -1,6 +1,7 @@
 #include "solver/linear/exact_solver.h"
 
-#include <optional>
+#include <cmath>
+#include <cstdlib>
 
 namespace ampelora {
 
@@ -22,7 +23,89 @@ std::optional<bool> settled(RationalSolver::Outcome outcome) {
     return std::nullopt;
 }
 
+template <int L>
+std::optional<bool> settled(typename EnclosureSolver<L>::Outcome outcome) {
+    using Outcome = typename EnclosureSolver<L>::Outcome;
+    if (outcome == Outcome::kSolved) return true;
+    if (outcome == Outcome::kNotFinite) return false;
+    return std::nullopt;
+}
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * kFnvPrime; }
+
 }  // namespace
+
+// The kept rows and columns, the columns each kept row names, and which of
+// those coefficients are zero or far from 1 (wires, open contacts, meters):
+// what a slider or the timer's next pass leaves alone, while a switch that
+// opens or closes changes it.
+std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
+    constexpr int kFar = 64;
+    std::uint64_t h = mix(kFnvOffset, static_cast<std::uint64_t>(sys.eq_rows));
+    for (int c : reduction_.cols) h = mix(h, static_cast<std::uint64_t>(c));
+    for (int r : reduction_.rows) {
+        h = mix(h, static_cast<std::uint64_t>(r) << 32);
+        for (int k = sys.nz_row_start[r]; k < sys.nz_row_start[r + 1]; ++k) {
+            const int c = sys.nz_cols[k];
+            const double v = sys.a(r, c);
+            const int size = v == 0 || !std::isfinite(v) ? 0 : std::abs(std::ilogb(v)) > kFar ? 1 : 2;
+            h = mix(h, static_cast<std::uint64_t>(c) * 3 + static_cast<std::uint64_t>(size));
+        }
+    }
+    return h;
+}
+
+// The scaled enclosures: the unknowns solved at about 1 each, which lets
+// the pivot choice see the terms that matter. The sizes come from the
+// 128-bit attempt, or from a quick approximate elimination when that one
+// stalled, or from the last system of this structure.
+std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
+    if (!scale_known_) {
+        approximate_.solve(sys, reduction_, scratch_);
+        scale_known_ = approximate_.scales_of_result(scale_);
+    }
+    if (!scale_known_) return std::nullopt;
+    if (settled<2>(narrow_.solve(sys, reduction_, solution, &scale_)) == true) return true;
+    if (settled<8>(wide_.solve(sys, reduction_, solution, &scale_)) == true) return true;
+    return std::nullopt;
+}
+
+// The first passes of a circuit that needs the unlimited rational
+// elimination try each of a few pivot-search widths once; later passes use
+// the one that wrote the fewest limbs, a measure that does not depend on the
+// machine's load.
+bool ExactSolver::rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
+    constexpr std::array<int, 3> kWidths{RationalSolver::kDefaultSearchWidth, 16, 64};
+    const bool learning = habit_.widths_tried < kWidths.size();
+    const std::size_t width = learning ? habit_.widths_tried : habit_.best_width;
+    rational_.set_search_width(kWidths[width]);
+    const bool solved = rational_.solve(sys, reduction_, solution);
+    rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
+    if (learning) {
+        if (habit_.widths_tried == 0 || rational_.work() < habit_.best_work) {
+            habit_.best_width = width;
+            habit_.best_work = rational_.work();
+        }
+        ++habit_.widths_tried;
+    }
+    return solved;
+}
+
+std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
+                                         std::array<double, EquationSystem::kDim>& solution) {
+    switch (means) {
+        case Means::kShortRational: return settled(rational_.solve_within(sys, reduction_, solution, kQuickBudget));
+        case Means::kNarrow: return settled<2>(narrow_.solve(sys, reduction_, solution));
+        case Means::kLongRational: return settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget));
+        case Means::kScaled: return scaled(sys, solution);
+        case Means::kWidest: return settled<32>(widest_.solve(sys, reduction_, solution));
+        case Means::kRational: return rational(sys, solution);
+    }
+    return std::nullopt;
+}
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
@@ -32,43 +115,47 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!closed_.cols.empty() && narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
         !rational_.solve(sys, closed_, scratch_))
         return false;
+
+    const std::uint64_t structure = structure_of(sys);
+    const bool repeat = structure == habit_.structure;
+    if (!repeat) {
+        scale_known_ = false;
+        habit_ = Habit{};
+    }
+    habit_.structure = structure;
+    // The means that settled this structure last time goes first; the
+    // sequence after it leaves it out.
+    const Means first = habit_.means;
+    const auto settle_with = [&](Means means) -> std::optional<bool> {
+        if (repeat && means == first) return std::nullopt;
+        const std::optional<bool> answer = attempt(means, sys, solution);
+        if (answer) habit_.means = means;
+        return answer;
+    };
+    if (repeat)
+        if (const auto answer = attempt(first, sys, solution)) return *answer;
+
     // The rational elimination is quick while the numbers stay short, as
     // they do in most circuits; past a budget other means are tried first.
-    if (const auto answer = settled(rational_.solve_within(sys, reduction_, solution, kQuickBudget))) return *answer;
-    using Outcome2 = EnclosureSolver<2>::Outcome;
-    switch (narrow_.solve(sys, reduction_, solution)) {
-        case Outcome2::kSolved:
-            return true;
-        case Outcome2::kNotFinite:
-            return false;
-        case Outcome2::kUndecided:
-            break;
-    }
+    if (const auto answer = settle_with(Means::kShortRational)) return *answer;
+    if (const auto answer = settle_with(Means::kNarrow)) return *answer;
     // An elimination that found no pivot it could trust, or enclosures that
     // hold zero, mean unknowns far below the others (behind open contacts,
     // near the reference node): the scaled and wider attempts rarely settle
     // them, the rational elimination always does.
-    if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero())
-        return rational_.solve(sys, reduction_, solution);
-    if (const auto answer = settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget))) return *answer;
-    // Unknowns of very different sizes: solve again for the unknowns scaled
-    // to about 1, which lets the pivot choice see the terms that matter. The
-    // sizes come from the first attempt, or from a quick approximate
-    // elimination when that one stalled.
-    bool scaled = narrow_.scales_of_result(scale_);
-    if (!scaled) {
-        approximate_.solve(sys, reduction_, scratch_);
-        scaled = approximate_.scales_of_result(scale_);
+    if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero()) {
+        habit_.means = Means::kRational;
+        return rational(sys, solution);
     }
-    bool zero_seen = false;
-    if (scaled) {
-        if (narrow_.solve(sys, reduction_, solution, &scale_) == Outcome2::kSolved) return true;
-        if (wide_.solve(sys, reduction_, solution, &scale_) == EnclosureSolver<8>::Outcome::kSolved) return true;
-        zero_seen = wide_.some_enclosure_holds_zero();
-    }
+    if (const auto answer = settle_with(Means::kLongRational)) return *answer;
+    scale_known_ = narrow_.scales_of_result(scale_);
+    if (const auto answer = settle_with(Means::kScaled)) return *answer;
     // More precision cannot settle an exact zero; the rational elimination can.
-    if (!zero_seen && widest_.solve(sys, reduction_, solution) == EnclosureSolver<32>::Outcome::kSolved) return true;
-    return rational_.solve(sys, reduction_, solution);
+    const bool zero_seen = scale_known_ && wide_.some_enclosure_holds_zero();
+    if (!zero_seen)
+        if (const auto answer = settle_with(Means::kWidest)) return *answer;
+    habit_.means = Means::kRational;
+    return rational(sys, solution);
 }
 
 }  // namespace ampelora

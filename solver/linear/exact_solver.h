@@ -3,6 +3,9 @@
 // doubles, so it is a rational system; its solution is found exactly and
 // each component rounded to the nearest double.
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "solver/linear/equations.h"
@@ -22,25 +25,50 @@ public:
     // returns false and leaves solution untouched.
     bool solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
 
+    // The means that settled the last system, from cheap to dear: a short
+    // rational elimination, an enclosure of 128 bits, a longer rational
+    // elimination, enclosures of the scaled unknowns at 128 and 512 bits,
+    // one of 2048 bits, and the rational elimination without limit, which
+    // settles what the enclosures cannot: exact zeros, ties, values at the
+    // ends of the double range, and singular systems.
+    enum class Means { kShortRational, kNarrow, kLongRational, kScaled, kWidest, kRational };
+    Means last_means() const { return habit_.means; }
+
 private:
+    // What settled the last system of one structure. Every means gives the
+    // same rounded solution or none, so starting with the one that settled
+    // the same circuit last time (a slider drag, the timer's next pass)
+    // changes how long a solve takes, never what it gives.
+    struct Habit {
+        std::uint64_t structure = 0;
+        Means means = Means::kShortRational;
+        // The unlimited rational elimination's pivot-search widths tried on
+        // this structure so far, and the one that wrote the fewest limbs.
+        std::size_t widths_tried = 0;
+        std::size_t best_width = 0;
+        long best_work = 0;
+    };
+    bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> attempt(Means means, const EquationSystem& sys,
+                                std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> after_narrow(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> scaled(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::uint64_t structure_of(const EquationSystem& sys) const;
+
     // Unknowns the balance rows force to zero are taken out first, so that
     // every solve below sees only the rest.
     ZeroFlowFinder zero_flows_;
     ZeroBlockFinder zero_blocks_;
     Reduction whole_, closed_, reduction_;
     std::array<double, EquationSystem::kDim> scratch_{};
-    // Then, from cheap to dear: a short rational elimination, an enclosure
-    // of 128 bits, a longer rational elimination, enclosures of the scaled
-    // unknowns at 128 and 512 bits, one of 2048 bits, and the rational
-    // elimination without limit, which settles what the enclosures cannot:
-    // exact zeros, ties, values at the ends of the double range, and
-    // singular systems.
     EnclosureSolver<0> approximate_;
     EnclosureSolver<2> narrow_;
     EnclosureSolver<8> wide_;
     EnclosureSolver<32> widest_;
     RationalSolver rational_;
     std::vector<int> scale_;
+    bool scale_known_ = false;
+    Habit habit_;
 };
 
 }  // namespace ampelora

@@ -50,6 +50,21 @@ struct Wide {
     static Wide of(long double v) {
         Wide r;
         if (v == 0 || !std::isfinite(v)) return r;
+        // A normal x87 extended value carries its 64-bit mantissa, top bit
+        // set, as it is: read it and the exponent directly.
+        static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64);
+        struct {
+            std::uint64_t mant;
+            std::uint16_t sign_exp;
+        } bits{};
+        std::memcpy(&bits, &v, 10);
+        const int biased = bits.sign_exp & 0x7fff;
+        if (biased != 0 && (bits.mant >> 63) != 0) {
+            r.m[L - 1] = bits.mant;
+            r.e = static_cast<std::int64_t>(biased) - 16382 - kBits;
+            r.neg = (bits.sign_exp >> 15) != 0;
+            return r;
+        }
         int x = 0;
         const long double f = std::frexp(std::fabs(v), &x);
         r.m[L - 1] = static_cast<mp_limb_t>(std::scalbn(f, 64));
@@ -102,10 +117,11 @@ bool low_bits_zero(const mp_limb_t* p, std::int64_t bits) {
 
 }  // namespace wide_detail
 
-// Truncating operations; `exact` tells whether nothing was lost. A lost part
-// is below 2^-(kBits-1) of the product, or of the larger operand of a sum.
+namespace wide_detail {
+
+// The truncating operations for any number of limbs, on GMP's limb loops.
 template <int L>
-Wide<L> wide_mul(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+Wide<L> limbs_mul(const Wide<L>& a, const Wide<L>& b, bool& exact) {
     exact = true;
     Wide<L> r;
     if (a.zero() || b.zero()) return r;
@@ -126,7 +142,7 @@ Wide<L> wide_mul(const Wide<L>& a, const Wide<L>& b, bool& exact) {
 }
 
 template <int L>
-Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+Wide<L> limbs_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
     exact = true;
     if (b.zero()) return a;
     if (a.zero()) return b;
@@ -171,6 +187,105 @@ Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
     if (bit_shift > 0) mpn_lshift(r.m, r.m, L, static_cast<unsigned>(bit_shift));
     r.e = big.e - 64 * limb_shift - bit_shift;
     return r;
+}
+
+// The same for two limbs, the width of most solves, in 128-bit integers:
+// the same results bit for bit, without a library call per step.
+__extension__ typedef unsigned __int128 U128;
+
+inline U128 join(const mp_limb_t* m) { return (static_cast<U128>(m[1]) << 64) | m[0]; }
+inline void split(U128 v, mp_limb_t* m) {
+    m[0] = static_cast<mp_limb_t>(v);
+    m[1] = static_cast<mp_limb_t>(v >> 64);
+}
+inline int leading_zeros(U128 v) {
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+}
+
+inline Wide<2> pair_mul(const Wide<2>& a, const Wide<2>& b, bool& exact) {
+    exact = true;
+    Wide<2> r;
+    if (a.zero() || b.zero()) return r;
+    const U128 ll = static_cast<U128>(a.m[0]) * b.m[0];
+    const U128 lh = static_cast<U128>(a.m[0]) * b.m[1];
+    const U128 hl = static_cast<U128>(a.m[1]) * b.m[0];
+    const U128 hh = static_cast<U128>(a.m[1]) * b.m[1];
+    const U128 mid = (ll >> 64) + static_cast<std::uint64_t>(lh) + static_cast<std::uint64_t>(hl);
+    const auto p0 = static_cast<std::uint64_t>(ll);
+    const auto p1 = static_cast<std::uint64_t>(mid);
+    const U128 high = hh + (lh >> 64) + (hl >> 64) + (mid >> 64);
+    r.neg = a.neg != b.neg;
+    if ((high >> 127) != 0) {
+        split(high, r.m);
+        r.e = a.e + b.e + Wide<2>::kBits;
+        exact = p0 == 0 && p1 == 0;
+    } else {
+        exact = p0 == 0 && (p1 << 1) == 0;
+        split((high << 1) | (p1 >> 63), r.m);
+        r.e = a.e + b.e + Wide<2>::kBits - 1;
+    }
+    return r;
+}
+
+inline Wide<2> pair_add(const Wide<2>& a, const Wide<2>& b, bool& exact) {
+    exact = true;
+    if (b.zero()) return a;
+    if (a.zero()) return b;
+    const U128 am = join(a.m), bm = join(b.m);
+    const bool a_bigger = a.e > b.e || (a.e == b.e && am >= bm);
+    const Wide<2>& big = a_bigger ? a : b;
+    const U128 big_m = a_bigger ? am : bm;
+    const U128 small_m = a_bigger ? bm : am;
+    const std::int64_t d = big.e - (a_bigger ? b.e : a.e);
+    U128 aligned = 0;
+    if (d >= Wide<2>::kBits) {
+        exact = false;
+    } else if (d > 0) {
+        exact = (small_m << (Wide<2>::kBits - d)) == 0;
+        aligned = small_m >> d;
+    } else {
+        aligned = small_m;
+    }
+    Wide<2> r;
+    r.neg = big.neg;
+    r.e = big.e;
+    if (big.neg == (a_bigger ? b.neg : a.neg)) {
+        U128 sum = big_m + aligned;
+        if (sum < big_m) {
+            if ((sum & 1) != 0) exact = false;
+            sum = (sum >> 1) | (static_cast<U128>(1) << 127);
+            r.e += 1;
+        }
+        split(sum, r.m);
+        return r;
+    }
+    const U128 difference = big_m - aligned;
+    if (difference == 0) return Wide<2>{};
+    const int shift = leading_zeros(difference);
+    split(difference << shift, r.m);
+    r.e -= shift;
+    return r;
+}
+
+}  // namespace wide_detail
+
+// Truncating operations; `exact` tells whether nothing was lost. A lost part
+// is below 2^-(kBits-1) of the product, or of the larger operand of a sum.
+template <int L>
+Wide<L> wide_mul(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+    if constexpr (L == 2)
+        return wide_detail::pair_mul(a, b, exact);
+    else
+        return wide_detail::limbs_mul(a, b, exact);
+}
+
+template <int L>
+Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
+    if constexpr (L == 2)
+        return wide_detail::pair_add(a, b, exact);
+    else
+        return wide_detail::limbs_add(a, b, exact);
 }
 
 // Bounds of |w| and a nearby value as long double, whose exponent range

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "solver/branches.h"
@@ -238,6 +239,42 @@ TEST_F(ExactSolverTest, ReusedSolverGivesTheSameResults) {
     form_tableau(small, *sys);
     ASSERT_TRUE(solver.solve(*sys, again));
     for (int k = 1; k <= sys->eq_rows; ++k) EXPECT_EQ(bits_of(first[k]), bits_of(again[k]));
+}
+
+// A slider drag: the same circuit with new resistances of ordinary size on
+// every solve, some of them singular. What settled the last system decides
+// only what is tried first; every solve must still give the reference.
+TEST_F(ExactSolverTest, ChangingValuesOfOneCircuitGiveEachReference) {
+    std::mt19937_64 rng(77);
+    TableauCircuit c = resistor_mesh(100);
+    const std::vector<double>& sizes = sample_resistances();
+    std::uniform_int_distribution<std::size_t> pick(0, sizes.size() - 1);
+    std::uniform_real_distribution<double> ordinary(1, 100);
+    int singular = 0;
+    std::set<ExactSolver::Means> means;
+    for (int start = 0; start < 3; ++start) {
+        std::vector<TableauBranch> base = c.branches;
+        for (TableauBranch& b : base) b.r = start == 0 ? ordinary(rng) : sizes[pick(rng)];
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(testing::Message() << start << " " << step);
+            for (std::size_t k = 0; k < base.size(); ++k)
+                c.branches[k].r = std::abs(std::ilogb(base[k].r)) > 20 ? base[k].r : ordinary(rng);
+            form_tableau(c, *sys);
+            if (step >= 2)  // a row of zeros where the structure names coefficients
+                for (int k = sys->nz_row_start[2]; k < sys->nz_row_start[3]; ++k) sys->a(2, sys->nz_cols[k]) = 0;
+            const auto ref = dense_rational_solution(*sys);
+            singular += ref.has_value() ? 0 : 1;
+            x.fill(-42.0);
+            ASSERT_EQ(solver.solve(*sys, x), ref.has_value());
+            means.insert(solver.last_means());
+            if (ref)
+                for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+            else
+                for (double v : x) ASSERT_EQ(v, -42.0);
+        }
+    }
+    EXPECT_GT(singular, 0);
+    EXPECT_GE(means.size(), 2u);
 }
 
 void expect_small_residuals(const EquationSystem& sys, const Solution& x);
