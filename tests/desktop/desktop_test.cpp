@@ -321,9 +321,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     DesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -26,10 +26,11 @@
 #include "about_box.h"
 #include "component_box.h"
 #include "dialogs/properties.h"
+#include "form1.h"
 #include "modal_answer.h"
 #include "model/placement.h"
-#include "form1.h"
 #include "solver/response.h"
+#include "test_window.h"
 #include "warning_window.h"
 
 using namespace ampelora;
@@ -191,11 +192,8 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->create_windows();
-        form->timer().stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound);
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 
