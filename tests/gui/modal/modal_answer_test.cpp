@@ -146,8 +146,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ModalAnswerTest test;
     return QTest::qExec(&test, argc, argv);
 }
