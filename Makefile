@@ -23,16 +23,14 @@ run: build
 TEST_CONFIG = $(abspath $(BUILD))/test-config
 
 test: WERROR = ON
-# A window test whose scripted answer to a dialog loses a race with a loaded
-# machine waits for its time limit; it gets two more tries before it fails.
 test: build
 	rm -rf $(TEST_CONFIG) && mkdir -p $(TEST_CONFIG)
-	cd $(BUILD) && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure --repeat until-pass:3 -j $(JOBS)
+	cd $(BUILD) && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
 	@# The sanitized build: the core and the Qt Gui layers (canvas, editing)
 	@# with their tests, among them damaged files edited at random.
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DAMPELORA_WERROR=ON -DAMPELORA_SANITIZE=ON -DAMPELORA_CORE_ONLY=OFF -DAMPELORA_NO_WIDGETS=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure --repeat until-pass:3 -j $(JOBS)
+	cd $(BUILD)-asan && XDG_CONFIG_HOME=$(TEST_CONFIG) ctest --output-on-failure -j $(JOBS)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB

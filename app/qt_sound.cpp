@@ -25,4 +25,10 @@ void QtSound::stop_all() {
         if (effect->isPlaying()) effect->stop();
 }
 
+bool QtSound::loading() const {
+    for (const auto& [path, effect] : effects_)
+        if (effect->status() == QSoundEffect::Loading) return true;
+    return false;
+}
+
 }  // namespace ampelora

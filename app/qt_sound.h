@@ -15,6 +15,8 @@ public:
     explicit QtSound(std::string base_dir);
     void play(const std::string& relative_path) override;
     void stop_all() override;
+    // True while a sound is still being read from its file.
+    bool loading() const;
 
 private:
     std::string base_dir_;

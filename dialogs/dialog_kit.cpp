@@ -148,6 +148,11 @@ DialogServices& ParameterDialog::services() {
 
 void ParameterDialog::inform(const QString& text) { services().inform(this, text); }
 
+void ParameterDialog::refuse(const std::string& message, QLineEdit* box) {
+    inform(QString::fromStdString(message));
+    box->setFocus();
+}
+
 void ParameterDialog::report_error(const QString& text) { services().report_error(this, text); }
 
 void ParameterDialog::paintEvent(QPaintEvent* event) {

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QFont>
 #include <QImage>
+#include <QLineEdit>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +17,6 @@
 #include "dialogs/simple_dialogs.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace ampelora {
@@ -63,6 +65,9 @@ protected:
     void add_buttons(Pos ok_at, Pos cancel_at);
     // Shows the message in the information box; the dialog stays open.
     void inform(const QString& text);
+    // A refused entry: the message in the information box, then the focus
+    // in the box it refers to.
+    void refuse(const std::string& message, QLineEdit* box);
     // Shows the message in the error box; the dialog stays open.
     void report_error(const QString& text);
     DialogServices& services();
@@ -82,6 +87,14 @@ private:
     std::optional<Pos> at_;
     std::unique_ptr<DialogServices> own_services_;
 };
+
+// The boxes' texts, top to bottom.
+template <std::size_t N>
+std::array<std::string, N> texts_of(QLineEdit* const (&boxes)[N]) {
+    std::array<std::string, N> texts;
+    for (std::size_t i = 0; i < N; ++i) texts[i] = boxes[i]->text().toStdString();
+    return texts;
+}
 
 // Room for a label from x up to the next control at next_x; a closing
 // full-width colon may run under that control by its blank half.

@@ -149,12 +149,9 @@ void LampDialog::show_level(int level) {
 }
 
 void LampDialog::on_ok() {
-    const std::array<std::string, 3> texts = {boxes_[0]->text().toStdString(), boxes_[1]->text().toStdString(),
-                                              boxes_[2]->text().toStdString()};
     LampEntries entries;
-    if (const auto refusal = check_lamp(texts, &entries)) {
-        inform(QString::fromStdString(refusal->message));
-        boxes_[refusal->box]->setFocus();
+    if (const auto refusal = check_lamp(texts_of(boxes_), &entries)) {
+        refuse(refusal->message, boxes_[refusal->box]);
         return;
     }
     store_lamp(ctx_->circuit.two_obj[ctx_->current_index], entries, level_);

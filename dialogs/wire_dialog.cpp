@@ -86,12 +86,9 @@ void WireDialog::fill() {
 }
 
 bool WireDialog::calculate(WireEntries* entries) {
-    const std::array<std::string, 3> texts = {boxes_[0]->text().toStdString(), boxes_[1]->text().toStdString(),
-                                              boxes_[2]->text().toStdString()};
     WireEntries read;
-    if (const auto refusal = check_wire(texts, &read)) {
-        inform(QString::fromStdString(refusal->message));
-        boxes_[refusal->box]->setFocus();
+    if (const auto refusal = check_wire(texts_of(boxes_), &read)) {
+        refuse(refusal->message, boxes_[refusal->box]);
         return false;
     }
     show_result(QString::fromStdString(ohm_text(read.resistance())));

@@ -65,6 +65,15 @@ struct IdGiver {
     void point_count(int&) {}
 };
 
+// The payload's fields in their order, for the writer and the reader alike.
+template <class IO, class Payload>
+void payload_fields(IO& io, Payload& p) {
+    io.integer(p.kind);
+    io.integer(p.centre.x);
+    io.integer(p.centre.y);
+    io.text(p.record);
+}
+
 }  // namespace
 
 std::optional<ElementPayload> copy_element(const Circuit& c, int kind, int index) {
@@ -79,10 +88,7 @@ std::optional<ElementPayload> copy_element(const Circuit& c, int kind, int index
 std::string encode_payload(const ElementPayload& p) {
     std::string out(kMagic);
     ByteSink sink(out);
-    sink.integer(p.kind);
-    sink.integer(p.centre.x);
-    sink.integer(p.centre.y);
-    sink.text(p.record);
+    payload_fields(sink, p);
     return out;
 }
 
@@ -91,10 +97,7 @@ std::optional<ElementPayload> decode_payload(std::string_view bytes) {
     bytes.remove_prefix(kMagic.size());
     ElementPayload p;
     ByteSource source(bytes);
-    source.integer(p.kind);
-    source.integer(p.centre.x);
-    source.integer(p.centre.y);
-    source.text(p.record);
+    payload_fields(source, p);
     const KindInfo* k = find_kind(p.kind);
     if (!source.done() || !k) return std::nullopt;
     const bool whole = on_record_type(k->table, [&](auto record) {

@@ -3,10 +3,12 @@
 // canvas pixels, and the commands on the selection. The window only
 // translates its mouse events into these calls.
 #include <optional>
+#include <span>
 
 #include "editing/clipboard_payload.h"
 #include "editing/workbench.h"
 #include "model/records.h"
+#include "model/terminals.h"
 
 namespace ampelora {
 
@@ -77,6 +79,10 @@ private:
     void do_found_lian1(int x, int y);
     void do_found_lian2();
     void cancel_wire();
+    // Delete and Undo with a wire open drop just that wire: true when they did.
+    bool drop_open_wire();
+    // After a step of the history nothing stays selected; a pass fills the read-outs again.
+    void show_history_step();
     void mark_point(Point p);
     // The grab step: -1 bend point, the kind of a grabbed element, else 0.
     int find_obj_to_move(int x, int y);
@@ -84,7 +90,7 @@ private:
     void right_press(int x, int y);
     void right_release(int x, int y);
     void drag_outline(Point mouse);
-    void remove_wires_on(const int* ids, int count);
+    void remove_wires_on(std::span<const Terminal> terminals);
     // One undo step, when the experiment changed since the last one.
     void step();
     Point snapped(Point p) const;

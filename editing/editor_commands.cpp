@@ -1,7 +1,6 @@
 // The commands on the selection: Delete, Repair, Properties, the switch
 // throw of the double-click and the recolouring of a selected wire.
 #include <algorithm>
-#include <vector>
 
 #include "editing/editor.h"
 #include "editing/hit_tests.h"
@@ -9,8 +8,10 @@
 
 namespace ampelora {
 
-void Editor::remove_wires_on(const int* ids, int count) {
-    const auto bound = [&](int id) { return std::find(ids, ids + count, id) != ids + count; };
+void Editor::remove_wires_on(std::span<const Terminal> terminals) {
+    const auto bound = [&](int id) {
+        return std::any_of(terminals.begin(), terminals.end(), [id](const Terminal& t) { return t.id == id; });
+    };
     for (int i = 0; i < kDianxianCapacity && c_.dianxian[i].state != kWireFree;) {
         DianxianRecord& w = c_.dianxian[i];
         if (bound(w.end_a_id) || bound(w.end_b_id)) {
@@ -24,11 +25,7 @@ void Editor::remove_wires_on(const int* ids, int count) {
 
 void Editor::delete_selection() {
     // The open wire is what the user is working on: Delete drops it.
-    if (wire_in_progress_ == 1) {
-        cancel_wire();
-        bench_.Draw_obj();
-        return;
-    }
+    if (drop_open_wire()) return;
     if (view_.wire_selected == 1) {
         if (user_wire_in_use(c_, view_.selected_wire)) {
             c_.dianxian[view_.selected_wire].state = kWireFree;
@@ -43,53 +40,23 @@ void Editor::delete_selection() {
     const int i = view_.current_index;
     const KindInfo* info = find_kind(kind);
     if (info && element_in_use(c_, kind, i)) {
+        // The wires on the record's terminals go with it.
+        const auto remove = [&](auto& table, void (Circuit::*compact)()) {
+            remove_wires_on(terminals_of(table[i]));
+            table[i].used = 0;
+            (c_.*compact)();
+        };
         switch (info->table) {
-            case TableId::TwoObj: {
-                if (i >= kTwoObjCapacity) break;
-                const int ids[] = {c_.two_obj[i].term1_id, c_.two_obj[i].term2_id};
-                remove_wires_on(ids, 2);
+            case TableId::TwoObj:
+                remove_wires_on(terminals_of(c_.two_obj[i]));
                 c_.two_obj[i].variant = 0;
                 c_.compact_two_obj();
                 break;
-            }
-            case TableId::Hdbzq: {
-                if (i >= kHdbzqCapacity) break;
-                const HdbzqRecord& h = c_.hdbzq[i];
-                const int ids[] = {h.seg[0].end_a_id, h.seg[1].end_b_id, h.seg[2].end_a_id, h.seg[3].end_b_id};
-                remove_wires_on(ids, 4);
-                c_.hdbzq[i].used = 0;
-                c_.compact_hdbzq();
-                break;
-            }
-            case TableId::Vbiao:
-            case TableId::Abiao: {
-                const bool volt = info->table == TableId::Vbiao;
-                auto& table = volt ? c_.vbiao : c_.abiao;
-                if (i >= static_cast<int>(table.size())) break;
-                const int ids[] = {table[i].neg_id, table[i].tap_id, table[i].end_id};
-                remove_wires_on(ids, 3);
-                table[i].used = 0;
-                volt ? c_.compact_vbiao() : c_.compact_abiao();
-                break;
-            }
-            case TableId::Ddszkg: {
-                if (i >= kDdszkgCapacity) break;
-                const DdszkgRecord& s = c_.ddszkg[i];
-                const int ids[] = {s.throw1_id, s.pole_id, s.throw2_id};
-                remove_wires_on(ids, 3);
-                c_.ddszkg[i].used = 0;
-                c_.compact_ddszkg();
-                break;
-            }
-            case TableId::Dcjdq: {
-                if (i >= kDcjdqCapacity) break;
-                const DcjdqRecord& d = c_.dcjdq[i];
-                const int ids[] = {d.coil1_id, d.coil2_id, d.contact1_id, d.contact2_id};
-                remove_wires_on(ids, 4);
-                c_.dcjdq[i].used = 0;
-                c_.compact_dcjdq();
-                break;
-            }
+            case TableId::Hdbzq: remove(c_.hdbzq, &Circuit::compact_hdbzq); break;
+            case TableId::Vbiao: remove(c_.vbiao, &Circuit::compact_vbiao); break;
+            case TableId::Abiao: remove(c_.abiao, &Circuit::compact_abiao); break;
+            case TableId::Ddszkg: remove(c_.ddszkg, &Circuit::compact_ddszkg); break;
+            case TableId::Dcjdq: remove(c_.dcjdq, &Circuit::compact_dcjdq); break;
         }
     }
     view_.selected_kind = 0;

@@ -23,17 +23,17 @@ bool Editor::can_undo() const { return wire_in_progress_ == 1 || bench_.history(
 bool Editor::can_redo() const { return bench_.history().can_redo(); }
 
 void Editor::undo() {
-    if (wire_in_progress_ == 1) {
-        cancel_wire();
-        bench_.Draw_obj();
-        return;
-    }
+    if (drop_open_wire()) return;
     const bool half_done = left_down_ == 1 && (drag_active_ == 1 || slider_drag_ == 1);
     forget();
     if (half_done)
         bench_.history().revert(c_);
     else if (!bench_.history().undo(c_))
         return;
+    show_history_step();
+}
+
+void Editor::show_history_step() {
     view_.selected_kind = 0;
     view_.wire_selected = 0;
     view_.selected_wire = 0;
@@ -43,10 +43,7 @@ void Editor::undo() {
 void Editor::redo() {
     forget();
     if (!bench_.history().redo(c_)) return;
-    view_.selected_kind = 0;
-    view_.wire_selected = 0;
-    view_.selected_wire = 0;
-    bench_.doing();
+    show_history_step();
 }
 
 std::optional<ElementPayload> Editor::copy() const {

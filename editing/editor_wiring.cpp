@@ -83,4 +83,11 @@ void Editor::cancel_wire() {
     open_wire_ = DianxianRecord{};
 }
 
+bool Editor::drop_open_wire() {
+    if (wire_in_progress_ != 1) return false;
+    cancel_wire();
+    bench_.Draw_obj();
+    return true;
+}
+
 }  // namespace ampelora

@@ -129,25 +129,20 @@ bool UndoHistory::commit(const Circuit& c) {
 
 void UndoHistory::revert(Circuit& c) const { restore(c, present_); }
 
-bool UndoHistory::undo(Circuit& c) {
-    if (undo_.empty()) return false;
-    redo_.push_back(std::move(present_));
-    present_ = std::move(undo_.back());
-    undo_.pop_back();
+template <class From, class Onto>
+bool UndoHistory::step_to(From& from, Onto& onto, Circuit& c) {
+    if (from.empty()) return false;
+    onto.push_back(std::move(present_));
+    present_ = std::move(from.back());
+    from.pop_back();
     restore(c, present_);
     changed();
     return true;
 }
 
-bool UndoHistory::redo(Circuit& c) {
-    if (redo_.empty()) return false;
-    undo_.push_back(std::move(present_));
-    present_ = std::move(redo_.back());
-    redo_.pop_back();
-    restore(c, present_);
-    changed();
-    return true;
-}
+bool UndoHistory::undo(Circuit& c) { return step_to(undo_, redo_, c); }
+
+bool UndoHistory::redo(Circuit& c) { return step_to(redo_, undo_, c); }
 
 void UndoHistory::mark_saved() {
     saved_serial_ = present_.serial;

@@ -70,6 +70,9 @@ private:
 
     Snapshot take(const Circuit& c, const Snapshot& previous) const;
     void restore(Circuit& c, const Snapshot& s) const;
+    // Undo and redo: the present goes onto `onto`, the last of `from` is restored.
+    template <class From, class Onto>
+    bool step_to(From& from, Onto& onto, Circuit& c);
     static bool same(const Snapshot& a, const Snapshot& b);
     void trim();
     void changed() const;

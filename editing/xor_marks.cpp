@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/colors.h"
+#include "render/line_steps.h"
 
 namespace ampelora {
 
@@ -31,22 +32,7 @@ void xor_pixels(QImage& canvas, std::vector<QPoint> pixels, int color) {
 
 std::vector<QPoint> line_pixels(Point a, Point b) {
     std::vector<QPoint> out;
-    int x = a.x, y = a.y;
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    while (x != b.x || y != b.y) {
-        out.emplace_back(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    line_steps(a, b, out, out.max_size());
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "assembly.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "model/kinds.h"
 #include "model/parameters.h"
 #include "model/placement.h"
+#include "model/terminals.h"
 #include "model/wiring.h"
 
 namespace ampelora {
@@ -19,12 +21,22 @@ int place_or_throw(Circuit& c, int kind, int x, int y) {
     return p.index;
 }
 
-template <class Record>
-void rename(Record& r, std::string_view name) {
+// The record a placement of `kind` made in `table`, renamed unless `name` is empty.
+template <class Table>
+auto& place_in(Circuit& c, Table& table, int kind, int x, int y, std::string_view name) {
+    auto& r = table[place_or_throw(c, kind, x, y)];
     if (!name.empty()) r.name = utf8_to_gbk(name);
+    return r;
 }
 
-Pin pin(int id, int x, int y, Offset o) { return Pin{id, Point{x + o.dx, y + o.dy}}; }
+// The record's terminals as pins, in their listed order.
+template <class Record>
+auto pins(const Record& r) {
+    const auto terminals = terminals_of(r);
+    std::array<Pin, std::tuple_size_v<decltype(terminals)>> out;
+    for (std::size_t k = 0; k < terminals.size(); ++k) out[k] = Pin{terminals[k].id, terminals[k].position};
+    return out;
+}
 
 }  // namespace
 
@@ -68,9 +80,9 @@ void Assembly::wire(Pin a, Pin b, const std::vector<Point>& bends) {
 }
 
 TwoTerminal Assembly::place(int kind, int x, int y, std::string_view name) {
-    TwoObjRecord& t = c_.two_obj[place_or_throw(c_, kind, x, y)];
-    rename(t, name);
-    return TwoTerminal{&t, pin(t.term1_id, x, y, t.term1_off[1]), pin(t.term2_id, x, y, t.term2_off[1])};
+    TwoObjRecord& t = place_in(c_, c_.two_obj, kind, x, y, name);
+    const auto [t1, t2] = pins(t);
+    return TwoTerminal{&t, t1, t2};
 }
 
 TwoTerminal Assembly::on_line(int kind, int x, int line_y, std::string_view name) {
@@ -109,47 +121,40 @@ TwoTerminal Assembly::lamp(int x, int y, double volts, double watts, double max_
 }
 
 PointerMeter Assembly::ammeter(int x, int y, std::string_view name) {
-    MeterRecord& m = c_.abiao[place_or_throw(c_, kAmmeter, x, y)];
-    rename(m, name);
-    return PointerMeter{&m, pin(m.neg_id, x, y, m.neg_off), pin(m.end_id, x, y, m.end_off),
-                        pin(m.tap_id, x, y, m.tap_off)};
+    MeterRecord& m = place_in(c_, c_.abiao, kAmmeter, x, y, name);
+    const auto [minus, tap, end] = pins(m);
+    return PointerMeter{&m, minus, end, tap};
 }
 
 PointerMeter Assembly::voltmeter(int x, int y, std::string_view name) {
-    MeterRecord& m = c_.vbiao[place_or_throw(c_, kVoltmeter, x, y)];
-    rename(m, name);
-    return PointerMeter{&m, pin(m.neg_id, x, y, m.neg_off), pin(m.tap_id, x, y, m.tap_off),
-                        pin(m.end_id, x, y, m.end_off)};
+    MeterRecord& m = place_in(c_, c_.vbiao, kVoltmeter, x, y, name);
+    const auto [minus, tap, end] = pins(m);
+    return PointerMeter{&m, minus, tap, end};
 }
 
 Rheostat Assembly::rheostat(int x, int y, double total, double slider, std::string_view name) {
-    HdbzqRecord& h = c_.hdbzq[place_or_throw(c_, kRheostat, x, y)];
-    rename(h, name);
+    HdbzqRecord& h = place_in(c_, c_.hdbzq, kRheostat, x, y, name);
     h.r_total = total;
     h.slider = slider;
     h.r_coil1 = total * slider;
     h.r_coil2 = total * (1 - slider);
-    const auto end = [&](int k, bool a) {
-        return Pin{a ? h.seg[k].end_a_id : h.seg[k].end_b_id, Point{x + h.seg[k].dx, y + h.seg[k].dy}};
-    };
-    return Rheostat{&h, end(2, true), end(3, false), end(0, true), end(1, false)};
+    const auto [c, d, a, b] = pins(h);
+    return Rheostat{&h, a, b, c, d};
 }
 
 TwoWaySwitch Assembly::two_way_switch(int x, int y, int position, std::string_view name) {
-    DdszkgRecord& s = c_.ddszkg[place_or_throw(c_, kSpdtSwitch, x, y)];
-    rename(s, name);
+    DdszkgRecord& s = place_in(c_, c_.ddszkg, kSpdtSwitch, x, y, name);
     s.position = position;
-    return TwoWaySwitch{&s, pin(s.throw1_id, x, y, s.throw1_off), pin(s.pole_id, x, y, s.pole_off),
-                        pin(s.throw2_id, x, y, s.throw2_off)};
+    const auto [throw1, pole, throw2] = pins(s);
+    return TwoWaySwitch{&s, throw1, pole, throw2};
 }
 
 Relay Assembly::relay(int x, int y, double coil_r, double pull_in, std::string_view name) {
-    DcjdqRecord& d = c_.dcjdq[place_or_throw(c_, kRelay, x, y)];
-    rename(d, name);
+    DcjdqRecord& d = place_in(c_, c_.dcjdq, kRelay, x, y, name);
     d.coil_r = coil_r;
     d.pull_in_current = pull_in;
-    return Relay{&d, pin(d.coil1_id, x, y, d.coil1_off), pin(d.coil2_id, x, y, d.coil2_off),
-                 pin(d.contact1_id, x, y, d.contact1_off), pin(d.contact2_id, x, y, d.contact2_off)};
+    const auto [coil1, coil2, contact1, contact2] = pins(d);
+    return Relay{&d, coil1, coil2, contact1, contact2};
 }
 
 }  // namespace ampelora

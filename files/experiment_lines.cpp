@@ -42,30 +42,14 @@ void LineSource::text(std::string& name) {
     if (auto line = take()) name.assign(*line);
 }
 
-void LineSource::integer(int& v) {
-    auto line = take();
-    if (!line) return;
-    if (auto parsed = parse_file_int(*line)) {
-        v = *parsed;
-    } else {
-        fail();
-    }
-}
+void LineSource::integer(int& v) { parsed(v, parse_file_int); }
 
 void LineSource::id(int& v) {
     integer(v);
     if (good_) largest_id_ = std::max(largest_id_, v);
 }
 
-void LineSource::real(double& v) {
-    auto line = take();
-    if (!line) return;
-    if (auto parsed = parse_file_real(*line)) {
-        v = *parsed;
-    } else {
-        fail();
-    }
-}
+void LineSource::real(double& v) { parsed(v, parse_file_real); }
 
 void LineSource::point_count(int& n) {
     int read = 0;

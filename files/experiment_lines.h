@@ -68,6 +68,14 @@ public:
 private:
     std::optional<std::string_view> take();
     void fail() { good_ = false; }
+    // The next line as `parse` reads it; a line it refuses fails the file.
+    template <class T, class Parse>
+    void parsed(T& v, Parse parse) {
+        const auto line = take();
+        if (!line) return;
+        if (const auto value = parse(*line)) v = *value;
+        else fail();
+    }
 
     std::string_view rest_;
     bool good_ = true;

@@ -32,14 +32,17 @@ private:
     int fd_;
 };
 
+// All the bytes from the start of the file, however many calls it takes.
 bool write_all(int fd, std::string_view bytes) {
+    off_t at = 0;
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
     }
     return true;
 }
@@ -109,17 +112,7 @@ bool write_in_place(const std::string& target, std::string_view bytes) {
         if (::fstat(fd.get(), &after) == 0 && after.st_size != st.st_size) ::ftruncate(fd.get(), st.st_size);
         return false;
     }
-    off_t at = 0;
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd.get(), bytes.data(), bytes.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        at += n;
-    }
-    return ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 && fd.close();
+    return write_all(fd.get(), bytes) && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 && fd.close();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "files/notebook_csv.h"
 
+#include <utility>
+
 namespace ampelora {
 
 namespace {
@@ -22,30 +24,25 @@ std::string tab_field(std::string f) {
     return f;
 }
 
+// The table's lines after `start`, fields written by `field` between the
+// separators, each line closed by `line_end`.
+template <class Field>
+std::string joined(const TextTable& table, std::string start, char separator, const char* line_end, Field field) {
+    std::string out = std::move(start);
+    for (const auto& line : table) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (i > 0) out += separator;
+            out += field(line[i]);
+        }
+        out += line_end;
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string csv_text(const TextTable& table) {
-    std::string out = kByteOrderMark;
-    for (const auto& line : table) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (i > 0) out += ',';
-            out += csv_field(line[i]);
-        }
-        out += "\r\n";
-    }
-    return out;
-}
+std::string csv_text(const TextTable& table) { return joined(table, kByteOrderMark, ',', "\r\n", csv_field); }
 
-std::string tab_text(const TextTable& table) {
-    std::string out;
-    for (const auto& line : table) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (i > 0) out += '\t';
-            out += tab_field(line[i]);
-        }
-        out += '\n';
-    }
-    return out;
-}
+std::string tab_text(const TextTable& table) { return joined(table, {}, '\t', "\n", tab_field); }
 
 }  // namespace ampelora

@@ -1,7 +1,8 @@
 #pragma once
 // The 24 element kinds: menu grouping, default names, geometry, the values a
 // placement writes, the Properties dialog and the short-circuit warning. One
-// table drives placement, the component menu, the box and the dialogs.
+// table drives placement, the component menu, the box and the dialogs: the
+// list itself, a row a kind in menu order, is kKinds in model/kinds.cpp.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -65,7 +66,6 @@ struct KindInfo {
     std::string_view caption;        // menu caption
     TableId table;
     std::string_view default_name;   // UTF-8
-    int terminals;
     std::string_view refusal;        // message when its table is full (UTF-8)
     DialogId dialog;
     std::string_view short_circuit;  // sources: the warning when shorted, else empty

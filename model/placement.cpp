@@ -1,10 +1,11 @@
 #include "model/placement.h"
 
 #include "model/gbk.h"
+#include "model/internal_wires.h"
 #include "model/kinds.h"
 
 #include <initializer_list>
-#include <utility>
+#include <span>
 
 namespace ampelora {
 
@@ -49,7 +50,7 @@ PlacementResult place_two_obj(Circuit& c, const KindInfo& k, int x, int y) {
 // The internal wires of a new element, in consecutive free wire records,
 // each with a fresh current id. False, writing nothing, when the wire table
 // is too full.
-bool add_internal_wires(Circuit& c, std::initializer_list<std::pair<int, int>> ends) {
+bool add_internal_wires(Circuit& c, std::span<const WireEnds> ends) {
     int w = first_free(c.dianxian);
     if (w > kPlaceWireLimit) return false;
     for (const auto& [a, b] : ends) {
@@ -62,58 +63,53 @@ bool add_internal_wires(Circuit& c, std::initializer_list<std::pair<int, int>> e
     return true;
 }
 
-PlacementResult place_hdbzq(Circuit& c, const KindInfo& k, int x, int y) {
-    const int f = first_free(c.hdbzq);
-    if (f >= kPlaceLimitSmall) return refuse(k.refusal);
-    HdbzqRecord& h = c.hdbzq[f];
-    begin(h, k, x, y);
-    h.r_total = 1.0;
-    h.slider = 0.5;
-    for (int s = 0; s < 4; ++s) hand_out(c, {&h.seg[s].end_a_id, &h.seg[s].end_b_id, &h.seg_current_id[s]});
-    const int junction = h.seg[3].end_a_id;
-    if (!add_internal_wires(c, {{h.seg[0].end_b_id, junction}, {h.seg[1].end_a_id, junction},
-                                {h.seg[2].end_b_id, junction}}))
-        return refuse(kOutOfPartsMessage);
-    h.used = 1;
+// The first free record of `table`, begun at (x, y) and filled by `fill`,
+// which says false when the wire table has no room for its internal wires.
+template <class Table, class Fill>
+PlacementResult place_record(Table& table, int limit, const KindInfo& k, int x, int y, Fill fill) {
+    const int f = first_free(table);
+    if (f >= limit) return refuse(k.refusal);
+    auto& r = table[f];
+    begin(r, k, x, y);
+    if (!fill(r)) return refuse(kOutOfPartsMessage);
+    r.used = 1;
     return {true, f, {}};
+}
+
+PlacementResult place_hdbzq(Circuit& c, const KindInfo& k, int x, int y) {
+    return place_record(c.hdbzq, kPlaceLimitSmall, k, x, y, [&c](HdbzqRecord& h) {
+        h.r_total = 1.0;
+        h.slider = 0.5;
+        for (int s = 0; s < 4; ++s) hand_out(c, {&h.seg[s].end_a_id, &h.seg[s].end_b_id, &h.seg_current_id[s]});
+        return add_internal_wires(c, internal_wires(h));
+    });
 }
 
 template <class Table>
 PlacementResult place_meter(Circuit& c, const KindInfo& k, Table& table, int x, int y) {
-    const int f = first_free(table);
-    if (f >= kPlaceLimitLarge) return refuse(k.refusal);
-    MeterRecord& m = table[f];
-    begin(m, k, x, y);
-    hand_out(c, {&m.neg_id, &m.inner_id, &m.current1_id, &m.tap_id, &m.end_id, &m.current2_id});
-    if (!add_internal_wires(c, {{m.inner_id, m.tap_id}})) return refuse(kOutOfPartsMessage);
-    m.used = 1;
-    return {true, f, {}};
+    return place_record(table, kPlaceLimitLarge, k, x, y, [&c](MeterRecord& m) {
+        hand_out(c, {&m.neg_id, &m.inner_id, &m.current1_id, &m.tap_id, &m.end_id, &m.current2_id});
+        return add_internal_wires(c, internal_wires(m));
+    });
 }
 
 PlacementResult place_ddszkg(Circuit& c, const KindInfo& k, int x, int y) {
-    const int f = first_free(c.ddszkg);
-    if (f >= kPlaceLimitSmall) return refuse(k.refusal);
-    DdszkgRecord& s = c.ddszkg[f];
-    begin(s, k, x, y);
-    s.position = 0;
-    hand_out(c, {&s.throw1_id, &s.pole_id, &s.current1_id, &s.pole2_id, &s.throw2_id, &s.current2_id});
-    if (!add_internal_wires(c, {{s.pole_id, s.pole2_id}})) return refuse(kOutOfPartsMessage);
-    s.used = 1;
-    return {true, f, {}};
+    return place_record(c.ddszkg, kPlaceLimitSmall, k, x, y, [&c](DdszkgRecord& s) {
+        s.position = 0;
+        hand_out(c, {&s.throw1_id, &s.pole_id, &s.current1_id, &s.pole2_id, &s.throw2_id, &s.current2_id});
+        return add_internal_wires(c, internal_wires(s));
+    });
 }
 
 PlacementResult place_dcjdq(Circuit& c, const KindInfo& k, int x, int y) {
-    const int f = first_free(c.dcjdq);
-    if (f >= kPlaceLimitSmall) return refuse(k.refusal);
-    DcjdqRecord& d = c.dcjdq[f];
-    begin(d, k, x, y);
-    d.pulled_in = 0;
-    hand_out(c, {&d.coil1_id, &d.coil2_id, &d.coil_current_id, &d.contact1_id, &d.contact2_id,
-                 &d.contact_current_id});
-    d.coil_r = 1.0;
-    d.pull_in_current = 0.1;
-    d.used = 1;
-    return {true, f, {}};
+    return place_record(c.dcjdq, kPlaceLimitSmall, k, x, y, [&c](DcjdqRecord& d) {
+        d.pulled_in = 0;
+        hand_out(c, {&d.coil1_id, &d.coil2_id, &d.coil_current_id, &d.contact1_id, &d.contact2_id,
+                     &d.contact_current_id});
+        d.coil_r = 1.0;
+        d.pull_in_current = 0.1;
+        return true;
+    });
 }
 
 }  // namespace

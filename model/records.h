@@ -16,7 +16,8 @@ struct Point {
     int y = 0;
 };
 
-// Two-terminal element (every kind except 12, 41, 51, 71, 81).
+// Two-terminal element: every kind but the rheostat, the pointer meters, the
+// SPDT switch and the relay (is_two_terminal_kind).
 struct TwoObjRecord {
     std::string name;
     int kind = 0;
@@ -33,7 +34,7 @@ struct TwoObjRecord {
     std::array<Offset, 8> half_size{};  // dx = hx, dy = hy
     double r = 0;
     double emf = 0;
-    double param1 = 0;
+    double param1 = 0;  // param1..param4: what each kind keeps there is model/parameters.h
     double param2 = 0;
     double param3 = 0;
     double param4 = 0;

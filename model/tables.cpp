@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/internal_wires.h"
+
 namespace ampelora {
 
 namespace {
@@ -110,27 +112,31 @@ void Circuit::remove_first_wire_from(int end_a_id, int times) {
     }
 }
 
+template <class Table>
+void Circuit::remove_internal_wires(const Table& table) {
+    const int f = first_free(table);
+    if (f >= static_cast<int>(table.size())) return;
+    const auto wires = internal_wires(table[f]);
+    remove_first_wire_from(wires.front().first, static_cast<int>(wires.size()));
+}
+
 void Circuit::compact_ddszkg() {
-    const int f = first_free(ddszkg);
-    if (f < kDdszkgCapacity) remove_first_wire_from(ddszkg[f].pole_id, 1);
+    remove_internal_wires(ddszkg);
     compact(ddszkg, reset_ddszkg);
 }
 
 void Circuit::compact_hdbzq() {
-    const int f = first_free(hdbzq);
-    if (f < kHdbzqCapacity) remove_first_wire_from(hdbzq[f].seg[0].end_b_id, 3);
+    remove_internal_wires(hdbzq);
     compact(hdbzq, reset_hdbzq);
 }
 
 void Circuit::compact_vbiao() {
-    const int f = first_free(vbiao);
-    if (f < kVbiaoCapacity) remove_first_wire_from(vbiao[f].inner_id, 1);
+    remove_internal_wires(vbiao);
     compact(vbiao, reset_vbiao);
 }
 
 void Circuit::compact_abiao() {
-    const int f = first_free(abiao);
-    if (f < kAbiaoCapacity) remove_first_wire_from(abiao[f].inner_id, 1);
+    remove_internal_wires(abiao);
     compact(abiao, reset_abiao);
 }
 

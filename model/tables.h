@@ -63,6 +63,9 @@ public:
 
 private:
     void remove_first_wire_from(int end_a_id, int times);
+    // The internal wires of the record a removal has just freed.
+    template <class Table>
+    void remove_internal_wires(const Table& table);
 };
 
 }  // namespace ampelora

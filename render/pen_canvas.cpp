@@ -1,9 +1,9 @@
 #include "render/pen_canvas.h"
 
 #include <QFontMetrics>
-#include <cstdlib>
 
 #include "render/colors.h"
+#include "render/line_steps.h"
 
 namespace ampelora {
 
@@ -107,28 +107,8 @@ void PenCanvas::line_to(int x, int y) {
         wide_stroke(wide_point(from.x, from.y), wide_point(x, y));
         return;
     }
-    // Bresenham from the start up to, not including, the end pixel.
-    long long px = from.x, py = from.y;
-    const long long dx = std::llabs(static_cast<long long>(x) - px);
-    const long long dy = -std::llabs(static_cast<long long>(y) - py);
-    const int sx = px < x ? 1 : -1;
-    const int sy = py < y ? 1 : -1;
-    long long err = dx + dy;
-    steps_.clear();
-    while (px != x || py != y) {
-        // Far outside the canvas nothing shows; a damaged record must not spin.
-        if (steps_.size() > 1u << 16) break;
-        steps_.emplace_back(static_cast<int>(px), static_cast<int>(py));
-        const long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
-    }
+    // Far outside the canvas nothing shows; a damaged record must not spin.
+    line_steps(from, at_, steps_, (1u << 16) + 1);
     if (steps_.empty()) return;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setPen(QPen(bgr_color(pen_color_), 1));

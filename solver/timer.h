@@ -1,5 +1,8 @@
 #pragma once
-// The 100 ms timer's work: a pending pass, then the bell or silence.
+// The 100 ms timer's work, the same in the window (Workbench::Timer1Timer)
+// and the report tool: when an edit or a state rule left resolve_pending
+// set, one pass (Simulation::doing) and the redraw after it; then the sound
+// (bell_tick): a bell carrying its ringing current rings, else all is silent.
 #include <functional>
 
 #include "solver/pass.h"

@@ -286,8 +286,11 @@ TEST_F(ExactSolverTest, ChangingValuesOfOneCircuitGiveEachReference) {
         for (TableauBranch& b : base) b.r = start == 0 ? ordinary(rng) : sizes[pick(rng)];
         for (int step = 0; step < 4; ++step) {
             SCOPED_TRACE(testing::Message() << start << " " << step);
-            for (std::size_t k = 0; k < base.size(); ++k)
-                c.branches[k].r = std::abs(std::ilogb(base[k].r)) > 20 ? base[k].r : ordinary(rng);
+            // The far exponents stay; zero (ilogb's FP_ILOGB0) is redrawn as an ordinary value.
+            for (std::size_t k = 0; k < base.size(); ++k) {
+                const int e = std::ilogb(base[k].r);
+                c.branches[k].r = e != FP_ILOGB0 && std::abs(e) > 20 ? base[k].r : ordinary(rng);
+            }
             form_tableau(c, *sys);
             if (step >= 2)  // a row of zeros where the structure names coefficients
                 for (int k = sys->nz_row_start[2]; k < sys->nz_row_start[3]; ++k) sys->a(2, sys->nz_cols[k]) = 0;

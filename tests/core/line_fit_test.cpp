@@ -54,60 +54,64 @@ TEST(LineFit, TwoPointsHaveNoErrors) {
     EXPECT_FALSE(r.line.intercept_error);
 }
 
-TEST(FitText, OhmsLawThroughTheOrigin) {
-    LineFit f;
-    f.slope = 4.9812;
-    f.intercept = 0.0123;
-    f.slope_error = 0.021;
-    f.intercept_error = 0.0088;
-    f.r_squared = 0.99984;
-    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2);
-    EXPECT_EQ(t.equation, "U = 4.98 Ω · I + 0.01 V");
-    EXPECT_EQ(t.errors, "斜率 4.98 ± 0.021 Ω，截距 0.01 ± 0.0088 V，R² = 0.9998");
-    EXPECT_EQ(t.hint, "图线过原点：U 与 I 成正比，斜率即电阻 R = 4.98 Ω");
+// One fit in words; a null text is not what the case is about.
+struct FitTextCase {
+    const char* what;
+    LineFit fit;
+    Quantity x, y;
+    int x_decimals, y_decimals;
+    const char* equation;
+    const char* errors;
+    const char* hint;
+};
 
+const FitTextCase kFitTexts[] = {
+    {"Ohm's law through the origin", {4.9812, 0.0123, 0.021, 0.0088, 0.99984, 0}, Quantity::Current,
+     Quantity::Voltage, 2, 2, "U = 4.98 Ω · I + 0.01 V", "斜率 4.98 ± 0.021 Ω，截距 0.01 ± 0.0088 V，R² = 0.9998",
+     "图线过原点：U 与 I 成正比，斜率即电阻 R = 4.98 Ω"},
     // Eleven readings of a 10 ohm resistor to 0.01 A and 0.01 V: the
     // intercept is more than two standard errors off, but within the line's
     // shift by one step of the current readings.
-    f = LineFit{10.217, -0.0541, 0.128, 0.023, 0.9995, 11};
-    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2).hint,
-              "图线过原点：U 与 I 成正比，斜率即电阻 R = 10.2 Ω");
-    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 3, 3).hint, "");
-}
-
-TEST(FitText, ASourceGivesEmfAndInternalResistance) {
-    LineFit f;
-    f.slope = -1.004;
-    f.intercept = 2.996;
-    f.slope_error = 0.01;
-    f.intercept_error = 0.003;
-    f.r_squared = 0.999;
-    const FitText t = describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2);
-    EXPECT_EQ(t.equation, "U = −1.00 Ω · I + 3.00 V");
-    EXPECT_EQ(t.hint, "电源的 U–I 图线：纵轴截距即电动势 E = 3.00 V，斜率的绝对值即内阻 r = 1.00 Ω");
-
+    {"an intercept within one reading step", {10.217, -0.0541, 0.128, 0.023, 0.9995, 11}, Quantity::Current,
+     Quantity::Voltage, 2, 2, nullptr, nullptr, "图线过原点：U 与 I 成正比，斜率即电阻 R = 10.2 Ω"},
+    {"the same intercept beyond a finer step", {10.217, -0.0541, 0.128, 0.023, 0.9995, 11}, Quantity::Current,
+     Quantity::Voltage, 3, 3, nullptr, nullptr, ""},
+    {"a source gives emf and internal resistance", {-1.004, 2.996, 0.01, 0.003, 0.999, 0}, Quantity::Current,
+     Quantity::Voltage, 2, 2, "U = −1.00 Ω · I + 3.00 V", nullptr,
+     "电源的 U–I 图线：纵轴截距即电动势 E = 3.00 V，斜率的绝对值即内阻 r = 1.00 Ω"},
     // Points exactly on the line leave errors at the rounding noise.
-    f.slope_error = 1.1e-16;
-    f.intercept_error = 4.2e-16;
-    EXPECT_EQ(describe_fit(f, Quantity::Current, Quantity::Voltage, 2, 2).errors,
-              "斜率 -1.00 ± 0 Ω，截距 3.00 ± 0 V，R² = 0.9990");
+    {"errors at the rounding noise", {-1.004, 2.996, 1.1e-16, 4.2e-16, 0.999, 0}, Quantity::Current,
+     Quantity::Voltage, 2, 2, nullptr, "斜率 -1.00 ± 0 Ω，截距 3.00 ± 0 V，R² = 0.9990", nullptr},
+    {"I over U far from the origin", {0.1996, -0.5, {}, {}, 0, 0}, Quantity::Voltage, Quantity::Current, 2, 2,
+     "I = 0.200 A/V · U − 0.50 A", nullptr, ""},
+    {"I over U through the origin", {0.1996, 0.001, {}, {}, 0, 0}, Quantity::Voltage, Quantity::Current, 2, 2,
+     nullptr, nullptr, "图线过原点：I 与 U 成正比，斜率的倒数即电阻 R = 5.01 Ω"},
+    // An intercept that rounds to zero has no minus sign.
+    {"U over the slider position", {9.996, -0.001, {}, {}, 0, 0}, Quantity::SliderPosition, Quantity::Voltage, 2, 2,
+     "U = 10.0 V · x + 0.00 V", nullptr, nullptr},
+    {"equal units, digits unknown", {9.996, -0.001, {}, {}, 0, 0}, Quantity::Voltage, Quantity::Voltage, -1, -1,
+     "U = 10.0 · U − 0.00100 V", nullptr, nullptr},
+};
+
+TEST(FitText, DescribesTheLine) {
+    for (const FitTextCase& c : kFitTexts) {
+        SCOPED_TRACE(c.what);
+        const FitText t = describe_fit(c.fit, c.x, c.y, c.x_decimals, c.y_decimals);
+        if (c.equation) {
+            EXPECT_EQ(t.equation, c.equation);
+        }
+        if (c.errors) {
+            EXPECT_EQ(t.errors, c.errors);
+        }
+        if (c.hint) {
+            EXPECT_EQ(t.hint, c.hint);
+        }
+    }
 }
 
-TEST(FitText, OtherPairsAndSigns) {
-    LineFit f;
-    f.slope = 0.1996;
-    f.intercept = -0.5;
-    const FitText iu = describe_fit(f, Quantity::Voltage, Quantity::Current, 2, 2);
-    EXPECT_EQ(iu.equation, "I = 0.200 A/V · U − 0.50 A");
-    EXPECT_EQ(iu.hint, "");  // far from the origin
-    EXPECT_NE(iu.errors.find("只有两个点"), std::string::npos);
-    f.intercept = 0.001;
-    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Current, 2, 2).hint,
-              "图线过原点：I 与 U 成正比，斜率的倒数即电阻 R = 5.01 Ω");
-    f.slope = 9.996;
-    f.intercept = -0.001;  // rounds to zero: no minus sign
-    EXPECT_EQ(describe_fit(f, Quantity::SliderPosition, Quantity::Voltage, 2, 2).equation, "U = 10.0 V · x + 0.00 V");
-    EXPECT_EQ(describe_fit(f, Quantity::Voltage, Quantity::Voltage, -1, -1).equation, "U = 10.0 · U − 0.00100 V");
+TEST(FitText, TwoPointsSayTheyHaveNoErrors) {
+    const LineFit f{0.1996, -0.5, {}, {}, 0, 2};
+    EXPECT_NE(describe_fit(f, Quantity::Voltage, Quantity::Current, 2, 2).errors.find("只有两个点"), std::string::npos);
 }
 
 TEST(FitText, ThreeDigits) {

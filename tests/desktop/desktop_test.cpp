@@ -57,8 +57,7 @@ void answer_file_dialog(const QString& path, QString* started_in = nullptr) {
             return;
         }
         if (started_in) *started_in = dialog->directory().absolutePath();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 
@@ -322,9 +321,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     DesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -48,11 +48,11 @@ MeterLoop loop_with(DialogHarness& h, int open_a, int open_b) {
 
 TEST(Rheostat, SliderMoveStoresAndSolvesAtOnce) {
     DialogHarness h;
-    const int i = h.place(12, 400, 200);
+    const int i = h.place(kRheostat, 400, 200);
     const HdbzqRecord& rheostat = h.circuit.hdbzq[i];
     // Cell to A, the coil from A to the slider, the bar from the slider to C.
     const MeterLoop loop = loop_with(h, rheostat.seg[2].end_a_id, rheostat.seg[0].end_a_id);
-    h.open(12, i);
+    h.open(kRheostat, i);
     auto* total = h.find<QLineEdit>("total");
     auto* slider = h.find<QSlider>("slider");
     EXPECT_EQ(h.passes, 0);  // opening moves nothing
@@ -78,10 +78,10 @@ TEST(Rheostat, SliderMoveStoresAndSolvesAtOnce) {
 
 TEST(Rheostat, OpensAtTheNearestPercent) {
     DialogHarness h;
-    const int i = h.place(12);
+    const int i = h.place(kRheostat);
     for (const auto& [stored, shown] : {std::pair{0.29, 29}, {0.5, 50}, {0.0, 0}, {1.0, 100}, {0.994, 99}}) {
         h.circuit.hdbzq[i].slider = stored;
-        h.open(12, i);
+        h.open(kRheostat, i);
         EXPECT_EQ(h.find<QSlider>("slider")->value(), shown) << stored;
         EXPECT_EQ(h.find<QLabel>("position")->text().toInt(), shown);
     }
@@ -89,9 +89,9 @@ TEST(Rheostat, OpensAtTheNearestPercent) {
 
 TEST(Rheostat, TotalThatIsNoNumberStoresNothing) {
     DialogHarness h;
-    const int i = h.place(12);
+    const int i = h.place(kRheostat);
     const RecordSnapshot before = snapshot(h.circuit, i);
-    h.open(12, i);
+    h.open(kRheostat, i);
     auto* total = h.find<QLineEdit>("total");
     total->selectAll();
     QTest::keyClicks(total, "abc");
@@ -115,29 +115,29 @@ TEST(Rheostat, TotalThatIsNoNumberStoresNothing) {
 
 TEST(Rheostat, CancelRemovesARecordNotYetUsed) {
     DialogHarness h;
-    const int first = h.place(12, 200, 200);
-    const int second = h.place(12, 400, 200);
+    const int first = h.place(kRheostat, 200, 200);
+    const int second = h.place(kRheostat, 400, 200);
     h.circuit.hdbzq[second].used = 0;
-    h.open(12, second);
+    h.open(kRheostat, second);
     h.press_cancel();
     EXPECT_EQ(first_free(h.circuit.hdbzq), 1);
-    h.open(12, first);
+    h.open(kRheostat, first);
     h.press_cancel();
     EXPECT_EQ(first_free(h.circuit.hdbzq), 1);
 }
 
 TEST(Lamp, LevelComesFromTheLampAndThePicker) {
     DialogHarness h;
-    const int a = h.place(6, 200, 200);
-    const int b = h.place(6, 300, 200);
+    const int a = h.place(kLamp, 200, 200);
+    const int b = h.place(kLamp, 300, 200);
     lamp_brightness_index(h.circuit.two_obj[a]) = 8;
     lamp_brightness_index(h.circuit.two_obj[b]) = 3;
-    auto* dialog = static_cast<LampDialog*>(h.open(6, a));
+    auto* dialog = static_cast<LampDialog*>(h.open(kLamp, a));
     EXPECT_EQ(h.find<QToolButton>("brightness")->property("picture").toInt(), 8);
     h.press_ok();
     EXPECT_EQ(lamp_brightness_index(h.circuit.two_obj[a]), 8);
 
-    dialog = static_cast<LampDialog*>(h.open(6, a));
+    dialog = static_cast<LampDialog*>(h.open(kLamp, a));
     LampPicker& picker = dialog->picker();
     picker.show();
     QDir().mkpath(AMPELORA_SHOTS_DIR);
@@ -149,7 +149,7 @@ TEST(Lamp, LevelComesFromTheLampAndThePicker) {
     h.press_ok();
     EXPECT_EQ(lamp_brightness_index(h.circuit.two_obj[a]), 5);
 
-    dialog = static_cast<LampDialog*>(h.open(6, b));  // another lamp starts from its own level
+    dialog = static_cast<LampDialog*>(h.open(kLamp, b));  // another lamp starts from its own level
     EXPECT_EQ(dialog->working_level(), 3);
     dialog->picker().show();
     QTest::mouseRelease(&dialog->picker(), Qt::LeftButton, {}, LampPicker::picture_box(10).center());
@@ -159,24 +159,24 @@ TEST(Lamp, LevelComesFromTheLampAndThePicker) {
 
 TEST(Lamp, ReopensAtTheRatedVoltage) {
     DialogHarness h;
-    const int i = h.place(6);
-    h.open(6, i);
+    const int i = h.place(kLamp);
+    h.open(kLamp, i);
     h.type(0, "6");
     h.type(1, "3");
     h.press_ok();
     EXPECT_EQ(h.circuit.two_obj[i].r, 12);
-    h.open(6, i);
+    h.open(kLamp, i);
     EXPECT_EQ(h.box(0)->text(), "6");
     h.circuit.two_obj[i].r = 12.3456 * 12.3456;
     lamp_rated_power(h.circuit.two_obj[i]) = 1;
-    h.open(6, i);
+    h.open(kLamp, i);
     EXPECT_EQ(h.box(0)->text(), "12.35");
 }
 
 TEST(ResistanceWire, CalculatesOnOpeningAndOnTheButton) {
     DialogHarness h;
-    const int i = h.place(13);
-    h.open(13, i);
+    const int i = h.place(kResistanceWire);
+    h.open(kResistanceWire, i);
     EXPECT_EQ(h.find<QLabel>("result")->text(), "1 欧姆");
     EXPECT_TRUE(h.services.messages.empty());
     h.type(0, "1.7E-8");
@@ -186,7 +186,7 @@ TEST(ResistanceWire, CalculatesOnOpeningAndOnTheButton) {
     EXPECT_EQ(h.circuit.two_obj[i].r, 1);  // the button stores nothing
 
     wire_length(h.circuit.two_obj[i]) = 0;
-    h.open(13, i);
+    h.open(kResistanceWire, i);
     EXPECT_EQ(h.last_message(), "电阻丝的长度必须是一个正实数");
     EXPECT_EQ(h.dialog()->focusWidget(), h.box(1));
     EXPECT_EQ(h.find<QLabel>("result")->text(), "值");
@@ -206,10 +206,10 @@ TEST(ResistanceWire, ResultStaysReadableAtEveryValue) {
         {"123456789012345", "123456789012345", "1E-15"},
     }};
     DialogHarness h;
-    const int i = h.place(13);
+    const int i = h.place(kResistanceWire);
     for (const auto& [rho, l, s] : entries) {
         SCOPED_TRACE(std::string(rho) + " " + l + " " + s);
-        QDialog* d = h.open(13, i);
+        QDialog* d = h.open(kResistanceWire, i);
         h.type(0, rho);
         h.type(1, l);
         h.type(2, s);
@@ -238,7 +238,7 @@ TEST(ResistanceBox, DialsTurnLiveAndCancelRestores) {
     const Ends box = b.two(14, 400, 300, 999999);
     const int i = b.last_index();
     const MeterLoop loop = loop_with(h, box.t1, box.t2);
-    h.open(14, i);
+    h.open(kResistanceBox, i);
     for (int k = 1; k <= 6; ++k) {
         const auto* dial = h.find<QWidget>(("dial" + std::to_string(k)).c_str());
         EXPECT_EQ(dial->property("start").toInt(), 126) << k;
@@ -259,15 +259,15 @@ TEST(ResistanceBox, DialsTurnLiveAndCancelRestores) {
 
 TEST(ResistanceBox, OpensOnTheLastSixWholeDigits) {
     DialogHarness h;
-    const int i = h.place(14);
+    const int i = h.place(kResistanceBox);
     h.circuit.two_obj[i].r = 12.7;
-    h.open(14, i);
+    h.open(kResistanceBox, i);
     EXPECT_EQ(h.find<QLabel>("value")->text(), "12 欧姆");
     h.press_ok();
     EXPECT_EQ(h.circuit.two_obj[i].r, 12);
 
     h.circuit.two_obj[i].r = 31234567;
-    h.open(14, i);
+    h.open(kResistanceBox, i);
     QTest::mouseClick(h.find<QWidget>("dial6"), Qt::LeftButton);  // 2 -> 3 on the sixth dial
     EXPECT_EQ(h.circuit.two_obj[i].r, 334567);
 }

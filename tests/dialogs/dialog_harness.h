@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/properties.h"
+#include "model/kinds.h"
 #include "model/tables.h"
 #include "render/picture_set.h"
 #include "solver/pass.h"

@@ -118,8 +118,8 @@ TEST_P(DialogKeys, EveryOpeningStartsInTheFirstBox) {
 // A button with the focus takes Enter itself: 取消 focused cancels.
 TEST(DialogKeys, EnterOnAFocusedCancelButtonCancels) {
     DialogHarness h;
-    const int i = h.place(8);
-    QDialog* d = h.open(8, i);
+    const int i = h.place(kFuse);
+    QDialog* d = h.open(kFuse, i);
     auto* cancel = h.find<QPushButton>("cancel");
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);

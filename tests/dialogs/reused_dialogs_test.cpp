@@ -15,8 +15,8 @@ namespace {
 
 TEST(ReusedDialogs, EveryOpeningStartsFromItsRecord) {
     DialogHarness h;
-    const int a = h.place(62, 200, 200);
-    const int b = h.place(62, 400, 200);
+    const int a = h.place(kBell, 200, 200);
+    const int b = h.place(kBell, 400, 200);
     h.circuit.two_obj[b].r = 33;
     PropertiesDialogs dialogs;
     DialogContext first{h.circuit, a, h.pictures, {}, nullptr, &h.services, {}};
@@ -35,7 +35,7 @@ TEST(ReusedDialogs, EveryOpeningStartsFromItsRecord) {
 
 TEST(ReusedDialogs, GalvanometerKeepsItsSelectionWhenNothingMatches) {
     DialogHarness h;
-    const int i = h.place(52);
+    const int i = h.place(kGalvanometer);
     PropertiesDialogs dialogs;
     DialogContext ctx{h.circuit, i, h.pictures, {}, nullptr, &h.services, {}};
     galvanometer_sensitivity(h.circuit.two_obj[i]) = 3;

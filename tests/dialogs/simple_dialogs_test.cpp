@@ -189,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, OkTable, ::testing::Range(0, static_cast<int>(
 
 TEST(SimpleDialogs, SupplyVoltageNonNumberBecomesZeroWithoutFocus) {
     DialogHarness h;
-    const int i = h.place(2);
+    const int i = h.place(kPowerSupply);
     const RecordSnapshot before = snapshot(h.circuit, i);
-    QDialog* d = h.open(2, i);
+    QDialog* d = h.open(kPowerSupply, i);
     h.type(0, "abc");
     h.press_ok();
     EXPECT_EQ(h.last_message(), "请输入一个实数!");
@@ -206,24 +206,24 @@ TEST(SimpleDialogs, SupplyVoltageNonNumberBecomesZeroWithoutFocus) {
 
 TEST(SimpleDialogs, ResistorCheckBoxFollowsShowLabel) {
     DialogHarness h;
-    const int i = h.place(1);
+    const int i = h.place(kResistor);
     h.circuit.two_obj[i].show_label = 1;
-    h.open(1, i);
+    h.open(kResistor, i);
     auto* check = h.find<QCheckBox>("show_label");
     EXPECT_TRUE(check->isChecked());
     check->setChecked(false);
     h.press_ok();
     EXPECT_EQ(h.circuit.two_obj[i].show_label, 0);
     h.circuit.two_obj[i].show_label = 2;  // only 1 ticks the box
-    h.open(1, i);
+    h.open(kResistor, i);
     EXPECT_FALSE(h.find<QCheckBox>("show_label")->isChecked());
 }
 
 TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
     DialogHarness h;
-    const int i = h.place(52);
+    const int i = h.place(kGalvanometer);
     galvanometer_sensitivity(h.circuit.two_obj[i]) = 1;
-    h.open(52, i);
+    h.open(kGalvanometer, i);
     auto* list = h.find<QComboBox>("sensitivity");
     ASSERT_EQ(list->count(), 6);
     EXPECT_EQ(list->currentText(), "×1");
@@ -234,24 +234,24 @@ TEST(SimpleDialogs, GalvanometerListSelectsAndStoresTheFactor) {
     list->setCurrentIndex(5);
     h.press_ok();
     EXPECT_EQ(galvanometer_sensitivity(h.circuit.two_obj[i]), 1000);
-    h.open(52, i);
+    h.open(kGalvanometer, i);
     EXPECT_EQ(h.find<QComboBox>("sensitivity")->currentText(), "×1000");
     for (int k = 0; k < 6; ++k) {
         h.find<QComboBox>("sensitivity")->setCurrentIndex(k);
         h.press_ok();
         EXPECT_EQ(galvanometer_item_for(galvanometer_sensitivity(h.circuit.two_obj[i])), k);
-        h.open(52, i);
+        h.open(kGalvanometer, i);
     }
     galvanometer_sensitivity(h.circuit.two_obj[i]) = 3;  // no item matches: nothing selected in a fresh list
-    h.open(52, i);
+    h.open(kGalvanometer, i);
     EXPECT_EQ(h.find<QComboBox>("sensitivity")->currentIndex(), -1);
 }
 
 TEST(SimpleDialogs, SignalLampSwatchTakesTheChosenColour) {
     DialogHarness h;
-    const int i = h.place(61);
+    const int i = h.place(kSignalLamp);
     signal_lamp_colour(h.circuit.two_obj[i]) = 65280.7;  // the fraction is dropped
-    h.open(61, i);
+    h.open(kSignalLamp, i);
     QWidget* swatch = h.find<QWidget>("swatch");
     ASSERT_NE(swatch, nullptr);
     h.services.next_color = std::nullopt;  // the chooser cancelled
@@ -266,11 +266,11 @@ TEST(SimpleDialogs, SignalLampSwatchTakesTheChosenColour) {
 
 TEST(SimpleDialogs, EveryOpeningFillsFromTheRecordAgain) {
     DialogHarness h;
-    const int i = h.place(1);
-    h.open(1, i);
+    const int i = h.place(kResistor);
+    h.open(kResistor, i);
     h.type(1, "33");
     h.press_cancel();
-    h.open(1, i);
+    h.open(kResistor, i);
     EXPECT_EQ(h.box(1)->text(), "1");
 }
 

@@ -46,13 +46,14 @@ std::string resistor_label(const TwoObjRecord& t);
 
 std::vector<Box> boxes(const Circuit& c) {
     std::vector<Box> out;
-    const auto terminals_of = [&](Box& b, std::initializer_list<Point> ps) { b.terminals.assign(ps); };
+    const auto posts = [](Box& b, const auto& terminals) {
+        for (const Terminal& t : terminals) b.terminals.push_back(t.position);
+    };
     for (int i = 0, n = first_free(c.two_obj); i < n; ++i) {
         const TwoObjRecord& t = c.two_obj[i];
         const int s = t.geometry_slot();
         Box b = frame(t.x, t.y, t.half_size[s].dx, t.half_size[s].dy, gbk_to_utf8(t.name));
-        terminals_of(b, {Point{t.x + t.term1_off[s].dx, t.y + t.term1_off[s].dy},
-                         Point{t.x + t.term2_off[s].dx, t.y + t.term2_off[s].dy}});
+        posts(b, terminals_of(t));
         out.push_back(b);
         if (t.kind == kResistor && t.show_label == 1) {
             const int lx = t.x - t.half_size[s].dx + 10;
@@ -60,32 +61,30 @@ std::vector<Box> boxes(const Circuit& c) {
             out.push_back(Box{lx, ly, lx + label_width(resistor_label(t)), ly + 14, b.who + " label", {}});
         }
     }
-    const auto off = [](int x, int y, Offset o) { return Point{x + o.dx, y + o.dy}; };
     for (int i = 0, n = first_free(c.hdbzq); i < n; ++i) {
         const HdbzqRecord& h = c.hdbzq[i];
         Box b = frame(h.x, h.y, 67, 22, gbk_to_utf8(h.name));
-        for (const auto& s : h.seg) b.terminals.push_back(Point{h.x + s.dx, h.y + s.dy});
+        posts(b, terminals_of(h));
         out.push_back(b);
     }
     for (const auto* table : {&c.vbiao, &c.abiao}) {
         for (int i = 0, n = first_free(*table); i < n; ++i) {
             const MeterRecord& m = (*table)[i];
             Box b = frame(m.x, m.y, 60, 54, gbk_to_utf8(m.name));
-            terminals_of(b, {off(m.x, m.y, m.neg_off), off(m.x, m.y, m.tap_off), off(m.x, m.y, m.end_off)});
+            posts(b, terminals_of(m));
             out.push_back(b);
         }
     }
     for (int i = 0, n = first_free(c.ddszkg); i < n; ++i) {
         const DdszkgRecord& s = c.ddszkg[i];
         Box b = frame(s.x, s.y, 53, 34, gbk_to_utf8(s.name));
-        terminals_of(b, {off(s.x, s.y, s.throw1_off), off(s.x, s.y, s.pole_off), off(s.x, s.y, s.throw2_off)});
+        posts(b, terminals_of(s));
         out.push_back(b);
     }
     for (int i = 0, n = first_free(c.dcjdq); i < n; ++i) {
         const DcjdqRecord& d = c.dcjdq[i];
         Box b = frame(d.x, d.y, 43, 29, gbk_to_utf8(d.name));
-        terminals_of(b, {off(d.x, d.y, d.coil1_off), off(d.x, d.y, d.coil2_off), off(d.x, d.y, d.contact1_off),
-                         off(d.x, d.y, d.contact2_off)});
+        posts(b, terminals_of(d));
         out.push_back(b);
     }
     return out;

@@ -1,7 +1,6 @@
 // The roads a student takes, with mouse events on the real windows.
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "canvas_driver.h"
 #include "modal_answer.h"
 #include "test_application.h"
 #include "test_window.h"
@@ -61,8 +61,7 @@ void answer_file_dialog(const QString& path, std::function<void()> then = {}) {
         if (!dialog) w->close();
         QVERIFY(dialog);
         if (then) then();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 
@@ -85,70 +84,22 @@ void take_message(QString* text, std::function<void()> then = {}) {
     });
 }
 
-QPoint term(const TwoObjRecord& t, int which) {
-    const Offset o = which == 1 ? t.term1_off[1] : t.term2_off[1];
-    return {t.x + o.dx, t.y + o.dy};
-}
-
 }  // namespace
 
-class LaboratoryTest : public QObject {
+class LaboratoryTest : public QObject, CanvasDriver {
     Q_OBJECT
 
 private:
     ScratchSettings settings;
-    std::unique_ptr<TForm1> form;
-    SilentSound sound;
     std::vector<int> exits;
 
-    Circuit& c() { return form->bench().circuit(); }
-    ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return form->canvas(); }
-
-    // The mouse position inside canvas pixel `at` at the view's zoom (1 or more).
-    QPoint on(QPoint at) {
-        const double z = form->canvas()->zoom();
-        return QPoint(int(at.x() * z + z / 2), int(at.y() * z + z / 2));
-    }
-    void click(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, on(at)); }
-    // What Qt delivers for a double-click: press, release, double-click, release.
-    void double_click(QPoint at) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, on(at));
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, on(at));
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, on(at));
-    }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, on(from));
-        QTest::mouseMove(canvas(), on((from + to) / 2));
-        QTest::mouseMove(canvas(), on(to));
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, on(to));
-    }
-    // Picks the kind's button in the component box, then clicks the canvas.
-    const TwoObjRecord& place(int kind, QPoint at) {
-        QToolButton* b = form->component_box()->button_of_kind(kind);
-        form->component_box()->outlook_bar()->setCurrentWidget(b->parentWidget());
-        QTest::mouseClick(b, Qt::LeftButton);
-        click(at);
-        return c().two_obj[view().current_index];
-    }
-    void wire(QPoint from, std::initializer_list<QPoint> bends, QPoint to) {
-        click(from);
-        for (QPoint p : bends) {
-            QTest::mouseMove(canvas(), on(p));
-            click(p);
-        }
-        click(to);
-    }
+    // The new two-terminal record of the kind, placed from the box.
+    const TwoObjRecord& placed(int kind, QPoint at) { return c().two_obj[place(kind, at)]; }
     int user_wires() {
         int n = 0;
         for (int i = 0, f = first_free(c().dianxian); i < f; ++i) n += c().dianxian[i].state == kWireUser;
         return n;
     }
-    void new_experiment() {
-        form->action("N9")->trigger();
-        QVERIFY(form->documents().experiment_present());
-    }
-
     void make_form() {
         exits.clear();
         form = show_test_window(sound, [this](int status) { exits.push_back(status); });
@@ -270,13 +221,13 @@ private slots:
     // The Overview's road: a dry cell and a lamp, two wires, one tick.
     void cellAndLampByMouse() {
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 200});
         QCOMPARE(cell.kind, int(kDryCell));
         const std::vector<QToolButton*> down = form->component_box()->down_buttons();
         QCOMPARE(int(down.size()), 1);
         QCOMPARE(down[0], form->component_box()->all_up_key());
         QCOMPARE(c().current_tool, 0);
-        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        const TwoObjRecord& lamp = placed(kLamp, {420, 200});
         QCOMPARE(lamp.kind, int(kLamp));
         click({600, 600});
         QCOMPARE(first_free(c().two_obj), 2);  // one choice places one element
@@ -294,8 +245,8 @@ private slots:
 
     void nineVoltBatteryLightsTheLamp() {
         new_experiment();
-        const TwoObjRecord& battery = place(kNineVoltBattery, {200, 300});
-        const TwoObjRecord& lamp = place(kLamp, {420, 300});
+        const TwoObjRecord& battery = placed(kNineVoltBattery, {200, 300});
+        const TwoObjRecord& lamp = placed(kLamp, {420, 300});
         const QImage unlit = form->bench().canvas().copy(QRect(400, 270, 40, 60));
         wire(term(battery, 2), {{300, 180}}, term(lamp, 1));
         wire(term(lamp, 2), {{420, 420}}, term(battery, 1));
@@ -306,7 +257,7 @@ private slots:
 
     void rightPressCancelsTheOpenWire() {
         new_experiment();
-        const TwoObjRecord& r = place(kResistor, {300, 300});
+        const TwoObjRecord& r = placed(kResistor, {300, 300});
         click(term(r, 1));
         click({200, 200});
         QTest::mouseMove(canvas(), {250, 150});
@@ -319,8 +270,8 @@ private slots:
 
     void bendPointsAndBendPointDrag() {
         new_experiment();
-        const TwoObjRecord& a = place(kResistor, {200, 200});
-        const TwoObjRecord& b = place(kResistor, {500, 200});
+        const TwoObjRecord& a = placed(kResistor, {200, 200});
+        const TwoObjRecord& b = placed(kResistor, {500, 200});
         wire(term(a, 2), {{300, 350}, {400, 350}}, term(b, 1));
         const DianxianRecord& w = c().dianxian[0];
         QCOMPARE(w.point_count, 2);
@@ -333,8 +284,8 @@ private slots:
 
     void elementDragTakesItsWires() {
         new_experiment();
-        const TwoObjRecord& a = place(kResistor, {200, 200});
-        const TwoObjRecord& b = place(kResistor, {500, 200});
+        const TwoObjRecord& a = placed(kResistor, {200, 200});
+        const TwoObjRecord& b = placed(kResistor, {500, 200});
         wire(term(a, 2), {{350, 350}}, term(b, 1));
         drag({210, 200}, {260, 500});
         QCOMPARE(a.x, 250);
@@ -359,11 +310,11 @@ private slots:
         QCOMPARE(form->bench().device_map().scale, 2 * dpr);
         QCOMPARE(canvas()->size(), form->bench().canvas_size() * 2);
 
-        const TwoObjRecord& cell = place(kDryCell, {200, 200});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 200});
         QCOMPARE(cell.x, 200);
         QCOMPARE(cell.y, 200);
-        const TwoObjRecord& lamp = place(kLamp, {420, 200});
-        const TwoObjRecord& knife = place(kSpstSwitch, {300, 320});
+        const TwoObjRecord& lamp = placed(kLamp, {420, 200});
+        const TwoObjRecord& knife = placed(kSpstSwitch, {300, 320});
         wire(term(cell, 2), {{320, 120}}, term(lamp, 1));
         wire(term(lamp, 2), {{420, 320}}, term(knife, 2));
         wire(term(knife, 1), {}, term(cell, 1));
@@ -420,7 +371,7 @@ private slots:
         QVERIFY(covers_view());
         const QPoint middle = canvas()->visibleRegion().boundingRect().center();
         const Point target = form->canvas()->canvas_point(QPointF(middle));
-        const TwoObjRecord& r = place(kResistor, QPoint(target.x, target.y));
+        const TwoObjRecord& r = placed(kResistor, QPoint(target.x, target.y));
         QCOMPARE(r.x, target.x);
         QCOMPARE(r.y, target.y);
         form->action("ZoomFit")->trigger();
@@ -463,8 +414,8 @@ private slots:
 
     void sliderDragChangesTheMeter() {
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {200, 500});
-        const TwoObjRecord& meter = place(kDigitalAmmeter, {500, 500});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 500});
+        const TwoObjRecord& meter = placed(kDigitalAmmeter, {500, 500});
         QToolButton* rheostat = form->component_box()->button_of_kind(kRheostat);
         form->component_box()->outlook_bar()->setCurrentWidget(rheostat->parentWidget());
         QTest::mouseClick(rheostat, Qt::LeftButton);
@@ -490,9 +441,9 @@ private slots:
 
     void deleteElementWithWiresAndWireAlone() {
         new_experiment();
-        const TwoObjRecord& a = place(kResistor, {200, 200});
-        const TwoObjRecord& b = place(kResistor, {500, 200});
-        place(kResistor, {500, 500});
+        const TwoObjRecord& a = placed(kResistor, {200, 200});
+        const TwoObjRecord& b = placed(kResistor, {500, 200});
+        placed(kResistor, {500, 500});
         wire(term(a, 2), {}, term(b, 1));
         wire(term(b, 2), {{600, 350}}, term(c().two_obj[2], 2));
         wire(term(a, 1), {{100, 400}}, term(c().two_obj[2], 1));
@@ -516,8 +467,8 @@ private slots:
     // then stays whole.
     void repairBurntLamp() {
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {200, 200});
-        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 200});
+        const TwoObjRecord& lamp = placed(kLamp, {420, 200});
         wire(term(cell, 2), {}, term(lamp, 1));
         wire(term(lamp, 2), {{300, 320}}, term(cell, 1));
         c().two_obj[1].open = 1;
@@ -531,7 +482,7 @@ private slots:
 
     void doubleClickThrowsSwitches() {
         new_experiment();
-        const TwoObjRecord& s = place(kSpstSwitch, {300, 300});
+        const TwoObjRecord& s = placed(kSpstSwitch, {300, 300});
         QCOMPARE(s.open, 1);
         double_click({300, 300});
         QCOMPARE(s.open, 0);
@@ -554,8 +505,8 @@ private slots:
     void saveThenOpenGivesTheSameFile() {
         QTemporaryDir dir;
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {200, 200});
-        const TwoObjRecord& lamp = place(kLamp, {420, 200});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 200});
+        const TwoObjRecord& lamp = placed(kLamp, {420, 200});
         wire(term(cell, 2), {{320, 120}}, term(lamp, 1));
         wire(term(lamp, 2), {}, term(cell, 1));
         form->bench().Timer1Timer();
@@ -605,7 +556,7 @@ private slots:
 
     void cancelInTheSaveQuestionKeepsTheExperiment() {
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         answer_message(QMessageBox::Cancel);
         form->action("N9")->trigger();
         QCOMPARE(first_free(c().two_obj), 1);
@@ -644,8 +595,8 @@ private slots:
     // pass runs afterwards.
     void propertiesOpensTheDialogThenSolves() {
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {200, 200});
-        const TwoObjRecord& r = place(kResistor, {420, 200});
+        const TwoObjRecord& cell = placed(kDryCell, {200, 200});
+        const TwoObjRecord& r = placed(kResistor, {420, 200});
         wire(term(cell, 2), {}, term(r, 1));
         wire(term(r, 2), {{300, 320}}, term(cell, 1));
         click({420, 200});
@@ -664,21 +615,13 @@ private slots:
     // wire finished later.
     void swatchColourForWires() {
         new_experiment();
-        const TwoObjRecord& a = place(kResistor, {200, 200});
-        const TwoObjRecord& b = place(kResistor, {500, 200});
+        const TwoObjRecord& a = placed(kResistor, {200, 200});
+        const TwoObjRecord& b = placed(kResistor, {500, 200});
         wire(term(a, 2), {{350, 350}}, term(b, 1));
         QCOMPARE(c().dianxian[0].color, 8404992);
         click({350, 350});
         QCOMPARE(view().wire_selected, 1);
-        when_modal([](QWidget* w) {
-            auto* dialog = qobject_cast<QColorDialog*>(w);
-            if (!dialog) w->close();
-            QVERIFY(dialog);
-            dialog->setCurrentColor(QColor(10, 200, 30));
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        QWidget* swatch = form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1"));
-        QTest::mouseClick(swatch, Qt::LeftButton);
+        choose_wire_colour(QColor(10, 200, 30));
         const int green = 10 | (200 << 8) | (30 << 16);
         QCOMPARE(form->swatch_color(), green);
         QCOMPARE(c().dianxian[0].color, green);
@@ -704,7 +647,7 @@ private slots:
 
     void shortCircuitShowsTheWarning() {
         new_experiment();
-        const TwoObjRecord& cell = place(kDryCell, {300, 300});
+        const TwoObjRecord& cell = placed(kDryCell, {300, 300});
         wire(term(cell, 1), {{300, 200}}, term(cell, 2));
         form->bench().Timer1Timer();
         QVERIFY(form->warning_window()->isVisible());
@@ -723,6 +666,9 @@ private slots:
         quiet.play("/obj/电铃.wav");
         quiet.play("/obj/没有这个文件.wav");
         quiet.stop_all();
+        // Qt's sample cache deadlocks the program's exit while a sample is
+        // still being read, so the test ends only once reading is over.
+        QTRY_VERIFY(!quiet.loading());
         QVERIFY(QFile::exists(QStringLiteral(AMPELORA_RUN_DIR "/obj/电铃.wav")));
     }
 
@@ -737,7 +683,7 @@ private slots:
     // cancelled save dialog stays, No leaves; a saved experiment leaves at once.
     void quitAsksWhenTheExperimentChanged() {
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         QString caption;
         when_modal([&caption](QWidget* w) {
             caption = w->windowTitle();
@@ -772,7 +718,7 @@ private slots:
         foreign.write("not an experiment\r\n");
         foreign.close();
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         QVERIFY(form->bench().canvas().pixel(300, 300) != qRgb(255, 255, 255));
         QString message;
         const QString name = foreign.fileName();
@@ -787,7 +733,7 @@ private slots:
     // marks stay, and no state rule runs.
     void paintsKeepTheMarks() {
         new_experiment();
-        const TwoObjRecord& r = place(kResistor, {300, 300});
+        const TwoObjRecord& r = placed(kResistor, {300, 300});
         click(term(r, 1));
         QTest::mouseMove(canvas(), {150, 420});
         QVERIFY(form->editor().wire_in_progress());
@@ -820,7 +766,7 @@ private slots:
     // discards the experiment.
     void yesThenCancelledSaveDialog() {
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         answer_message(QMessageBox::Yes, [] { cancel_file_dialog(); });
         form->action("N9")->trigger();
         QCOMPARE(first_free(c().two_obj), 0);
@@ -832,7 +778,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("开.ele"));
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         answer_file_dialog(path);
         form->action("A1")->trigger();
         answer_message(QMessageBox::No, [path] { answer_file_dialog(path); });
@@ -886,7 +832,7 @@ private slots:
         form->timer().stop();
         QVERIFY(form->pictures_loaded());
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         c().current_file_name = "named.ele";
         QVERIFY(QFile::remove(dir.filePath(QStringLiteral("obj/普通电阻1.obj"))));
         for (const char* command : {"N9", "O2"}) {
@@ -903,7 +849,7 @@ private slots:
     // Cancel in the open dialog changes nothing.
     void openCancelled() {
         new_experiment();
-        place(kResistor, {300, 300});
+        placed(kResistor, {300, 300});
         c().current_file_name = "named.ele";
         answer_message(QMessageBox::No, [] { cancel_file_dialog(); });
         form->action("O2")->trigger();
@@ -914,9 +860,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     LaboratoryTest test;
     return QTest::qExec(&test, argc, argv);

@@ -3,10 +3,14 @@
 // offscreen platform unless another is asked for, a settings folder of its
 // own (Qt's file dialogs remember folders there, and a folder someone else
 // left must not reach the tests), and quiet about the windows the offscreen
-// platform cannot raise.
+// platform cannot raise. `TestApplication` is that QApplication, with the
+// program's font families.
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
+
+#include "startup.h"
 
 class TestApplicationEnvironment {
 public:
@@ -23,4 +27,9 @@ private:
     }
 
     QTemporaryDir config_;
+};
+
+class TestApplication : private TestApplicationEnvironment, public QApplication {
+public:
+    TestApplication(int& argc, char** argv) : QApplication(argc, argv) { ampelora::map_font_families(); }
 };

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_driver.h"
 #include "modal_answer.h"
 #include "test_application.h"
 #include "test_window.h"
@@ -50,8 +51,7 @@ void answer_file_dialog(const QString& path) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog) w->close();
         QVERIFY(dialog);
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose_file(dialog, path);
     });
 }
 
@@ -64,22 +64,12 @@ QByteArray bytes_of(const QString& path) {
 
 }  // namespace
 
-class NotebookWindowTest : public QObject {
+class NotebookWindowTest : public QObject, CanvasDriver {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    SilentSound sound;
-
-    Circuit& c() { return form->bench().circuit(); }
     NotebookWindow* book() { return form->notebook(); }
-    QWidget* canvas() { return form->canvas(); }
 
-    void double_click(QPoint at) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at);
-    }
     const TwoObjRecord* named(const char* name) {
         for (const TwoObjRecord& t : c().two_obj)
             if (t.in_use() && t.name == utf8_to_gbk(name)) return &t;
@@ -288,9 +278,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     NotebookWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -42,40 +42,41 @@ struct KindCase {
     const char* name;
     int kind;
     int slot;
+    int posts;  // its terminals
     std::function<void(Circuit&, int index)> state;
 };
 
 void none(Circuit&, int) {}
 
 const KindCase kKindCases[] = {
-    {"resistor", kResistor, 1, none},
-    {"power supply", kPowerSupply, 10, none},
-    {"digital voltmeter", kDigitalVoltmeter, 14, none},
-    {"digital ammeter", kDigitalAmmeter, 15, none},
-    {"switch open", kSpstSwitch, 17, [](Circuit& c, int i) { c.two_obj[i].open = 1; }},
-    {"switch closed", kSpstSwitch, 18, [](Circuit& c, int i) { c.two_obj[i].open = 0; }},
-    {"fuse intact", kFuse, 25, none},
-    {"fuse blown", kFuse, 26, [](Circuit& c, int i) { c.two_obj[i].open = 1; }},
-    {"rheostat", kRheostat, 2, none},
-    {"resistance wire", kResistanceWire, 3, none},
-    {"resistance box", kResistanceBox, 4, none},
-    {"dry cell", kDryCell, 5, none},
-    {"storage battery", kStorageBattery, 6, none},
-    {"dry battery pack", kDryBatteryPack, 7, none},
-    {"storage battery pack", kStorageBatteryPack, 8, none},
-    {"9 V battery", kNineVoltBattery, 9, none},
-    {"voltmeter", kVoltmeter, 11, none},
-    {"ammeter", kAmmeter, 12, none},
-    {"galvanometer", kGalvanometer, 13, none},
-    {"ohmmeter", kDigitalOhmmeter, 16, none},
-    {"signal lamp", kSignalLamp, 23, none},
-    {"bell", kBell, 24, none},
-    {"spdt off", kSpdtSwitch, 19, [](Circuit& c, int i) { c.ddszkg[i].position = 0; }},
-    {"spdt left", kSpdtSwitch, 20, [](Circuit& c, int i) { c.ddszkg[i].position = 1; }},
-    {"spdt right", kSpdtSwitch, 21, [](Circuit& c, int i) { c.ddszkg[i].position = 2; }},
-    {"relay released", kRelay, 28, none},
-    {"relay pulled in", kRelay, 29, [](Circuit& c, int i) { c.dcjdq[i].coil_current = 0.2; }},
-    {"diode", kDiode, 27, none},
+    {"resistor", kResistor, 1, 2, none},
+    {"power supply", kPowerSupply, 10, 2, none},
+    {"digital voltmeter", kDigitalVoltmeter, 14, 2, none},
+    {"digital ammeter", kDigitalAmmeter, 15, 2, none},
+    {"switch open", kSpstSwitch, 17, 2, [](Circuit& c, int i) { c.two_obj[i].open = 1; }},
+    {"switch closed", kSpstSwitch, 18, 2, [](Circuit& c, int i) { c.two_obj[i].open = 0; }},
+    {"fuse intact", kFuse, 25, 2, none},
+    {"fuse blown", kFuse, 26, 2, [](Circuit& c, int i) { c.two_obj[i].open = 1; }},
+    {"rheostat", kRheostat, 2, 4, none},
+    {"resistance wire", kResistanceWire, 3, 2, none},
+    {"resistance box", kResistanceBox, 4, 2, none},
+    {"dry cell", kDryCell, 5, 2, none},
+    {"storage battery", kStorageBattery, 6, 2, none},
+    {"dry battery pack", kDryBatteryPack, 7, 2, none},
+    {"storage battery pack", kStorageBatteryPack, 8, 2, none},
+    {"9 V battery", kNineVoltBattery, 9, 2, none},
+    {"voltmeter", kVoltmeter, 11, 3, none},
+    {"ammeter", kAmmeter, 12, 3, none},
+    {"galvanometer", kGalvanometer, 13, 2, none},
+    {"ohmmeter", kDigitalOhmmeter, 16, 2, none},
+    {"signal lamp", kSignalLamp, 23, 2, none},
+    {"bell", kBell, 24, 2, none},
+    {"spdt off", kSpdtSwitch, 19, 3, [](Circuit& c, int i) { c.ddszkg[i].position = 0; }},
+    {"spdt left", kSpdtSwitch, 20, 3, [](Circuit& c, int i) { c.ddszkg[i].position = 1; }},
+    {"spdt right", kSpdtSwitch, 21, 3, [](Circuit& c, int i) { c.ddszkg[i].position = 2; }},
+    {"relay released", kRelay, 28, 4, none},
+    {"relay pulled in", kRelay, 29, 4, [](Circuit& c, int i) { c.dcjdq[i].coil_current = 0.2; }},
+    {"diode", kDiode, 27, 2, none},
 };
 
 // Top left corner of the picture and its size.
@@ -119,7 +120,7 @@ TEST(ElementPictures, EveryKindShowsItsPictureWithPostsUnderItsTerminals) {
             ++terminals;
             return false;
         });
-        EXPECT_EQ(terminals, find_kind(k.kind)->terminals);
+        EXPECT_EQ(terminals, k.posts);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -26,6 +25,7 @@
 #include "model/parameters.h"
 #include "model/placement.h"
 #include "model/tables.h"
+#include "modal_answer.h"
 #include "solver/response.h"
 #include "startup.h"
 #include "warning_window.h"
@@ -88,17 +88,11 @@ bool shown_on_server(QWidget* w) {
 }
 
 // Runs `answer` on the next modal window once the server shows it.
-void when_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
+void when_shown_modal(std::function<void(QWidget*)> answer) {
+    when_modal([answer](QWidget* w) {
         shown_on_server(w);
         answer(w);
     });
-    poll->start(20);
 }
 
 struct DialogWindow {
@@ -184,26 +178,26 @@ private slots:
 
         QString title;
         const auto read_title = [&title](QWidget* w) { title = x_window_name(w); };
-        when_modal([&](QWidget* w) {
+        when_shown_modal([&](QWidget* w) {
             read_title(w);
             w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         });
         form->A2Click();
         QCOMPARE(title, QStringLiteral("关于Ampelora——电学"));
-        when_modal([&](QWidget* w) {
+        when_shown_modal([&](QWidget* w) {
             read_title(w);
             static_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)->click();
         });
         form->ask_to_save();
         QCOMPARE(title, QStringLiteral("提示"));
-        when_modal([&](QWidget* w) {
+        when_shown_modal([&](QWidget* w) {
             read_title(w);
             static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
         });
         form->show_message("保存不成功。");
         QCOMPARE(title, QStringLiteral("Ampelora——电学"));
         for (const auto& [save, caption] : {std::pair{false, "打开实验"}, std::pair{true, "保存实验"}}) {
-            when_modal([&](QWidget* w) {
+            when_shown_modal([&](QWidget* w) {
                 read_title(w);
                 static_cast<QDialog*>(w)->reject();
             });

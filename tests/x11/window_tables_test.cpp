@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <functional>
@@ -27,27 +26,16 @@
 #include "about_box.h"
 #include "component_box.h"
 #include "dialogs/properties.h"
-#include "model/placement.h"
 #include "form1.h"
+#include "modal_answer.h"
+#include "model/placement.h"
 #include "solver/response.h"
+#include "test_window.h"
 #include "warning_window.h"
 
 using namespace ampelora;
 
 namespace {
-
-// Runs `answer` on the next modal window as soon as it is open.
-void on_next_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(w);
-    });
-    poll->start(10);
-}
 
 struct BoxButton {
     const char* group;
@@ -204,11 +192,8 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>(AMPELORA_RUN_DIR, &sound);
-        form->create_windows();
-        form->timer().stop();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form = show_test_window(sound);
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 
@@ -241,7 +226,7 @@ private slots:
 
     void aboutBox() {
         bool checked = false;
-        on_next_modal([&checked](QWidget* w) {
+        when_modal([&checked](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("关于Ampelora——电学"));
             QCOMPARE(w->size(), QSize(254, 249));
             QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Image1"))->geometry(), QRect(0, 0, 253, 169));
@@ -278,7 +263,7 @@ private slots:
 
     void saveQuestion() {
         bool checked = false;
-        on_next_modal([&checked](QWidget* w) {
+        when_modal([&checked](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("提示"));
@@ -295,7 +280,7 @@ private slots:
     void fileDialogs() {
         for (const auto& [save, title] : {std::pair{false, "打开实验"}, std::pair{true, "保存实验"}}) {
             bool checked = false;
-            on_next_modal([&checked, save = save, title = title](QWidget* w) {
+            when_modal([&checked, save = save, title = title](QWidget* w) {
                 auto* d = qobject_cast<QFileDialog*>(w);
                 QVERIFY(d);
                 QCOMPARE(d->windowTitle(), QString::fromUtf8(title));

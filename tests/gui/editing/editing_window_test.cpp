@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "canvas_driver.h"
 #include "modal_answer.h"
 #include "test_application.h"
 #include "test_window.h"
@@ -127,33 +127,15 @@ int paste_rheostat() {
 
 }  // namespace
 
-class EditingWindowTest : public QObject {
+class EditingWindowTest : public QObject, CanvasDriver {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    SilentSound sound;
-
-    Circuit& c() { return form->bench().circuit(); }
-    ViewState& view() { return form->bench().view(); }
-    QWidget* canvas() { return form->canvas(); }
     QByteArray file() { return QByteArray::fromStdString(experiment_bytes(c())); }
     QString status(const char* label) {
         return form->statusBar()->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
-    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(canvas(), b, {}, p); }
-    void double_click(QPoint p) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, p);
-    }
-    void drag(QPoint from, QPoint to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas(), (from + to) / 2);
-        QTest::mouseMove(canvas(), to);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
-    }
     // Keys go to the active window; a modal dialog that closed hands the
     // activation back later, so wait until the application names the window
     // active, as its shortcuts ask.
@@ -161,36 +143,14 @@ private:
         QTRY_VERIFY((form->activateWindow(), QApplication::activeWindow() == form.get()));
         QTest::keyClick(form.get(), k, m);
     }
-    // The kind's button in the component box, then a click on the canvas.
-    int place(int kind, QPoint p) {
-        QToolButton* b = form->component_box()->button_of_kind(kind);
-        form->component_box()->outlook_bar()->setCurrentWidget(b->parentWidget());
-        QTest::mouseClick(b, Qt::LeftButton);
-        click(p);
-        return view().current_index;
-    }
-    QPoint term(int index, int which) {
-        const TwoObjRecord& t = c().two_obj[index];
-        const Offset o = which == 1 ? t.term1_off[1] : t.term2_off[1];
-        return {t.x + o.dx, t.y + o.dy};
-    }
     QPoint post(int rheostat, int k) {
         const HdbzqRecord& h = c().hdbzq[rheostat];
         return {h.x + h.seg[k].dx, h.y + h.seg[k].dy};
-    }
-    void wire(QPoint from, std::initializer_list<QPoint> bends, QPoint to) {
-        click(from);
-        for (QPoint p : bends) click(p);
-        click(to);
     }
     void tick() {
         for (int k = 0; k < 10 && form->bench().simulation().resolve_pending == 1; ++k) form->bench().Timer1Timer();
     }
     bool enabled(const char* name) { return form->action(name)->isEnabled(); }
-    void new_experiment() {
-        form->action("N9")->trigger();
-        QVERIFY(form->documents().experiment_present());
-    }
     // The rheostat dialog: total and slider position, then OK.
     void set_rheostat(QPoint on, const QString& total, int position) {
         click(on);
@@ -307,8 +267,7 @@ private slots:
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog) w->close();
             QVERIFY(dialog);
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
+            choose_file(dialog, path);
         });
         form->action("A1")->trigger();
         QCOMPARE(status("FileLabel"), QStringLiteral("路.ele"));
@@ -383,14 +342,7 @@ private slots:
             case 3: double_click(at(800, 600)); break;
             case 4: {
                 click(at(320, 120));
-                when_modal([](QWidget* w) {
-                    auto* dialog = qobject_cast<QColorDialog*>(w);
-                    if (!dialog) w->close();
-                    QVERIFY(dialog);
-                    dialog->setCurrentColor(QColor(10, 200, 30));
-                    QMetaObject::invokeMethod(dialog, "accept");
-                });
-                QTest::mouseClick(form->toolbar()->findChild<QWidget*>(QStringLiteral("Shape1")), Qt::LeftButton);
+                choose_wire_colour(QColor(10, 200, 30));
                 break;
             }
             case 5:
@@ -561,8 +513,7 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(d);
                 if (!dialog) d->close();
                 QVERIFY(dialog);
-                dialog->selectFile(path);
-                QMetaObject::invokeMethod(dialog, "accept");
+                choose_file(dialog, path);
             });
             box->button(QMessageBox::No)->click();
         });
@@ -650,9 +601,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TestApplicationEnvironment environment;
-    QApplication app(argc, argv);
-    map_font_families();
+    TestApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(AMPELORA_RUN_DIR));
     if (argc > 1 && QByteArray(argv[1]) == "--copy-rheostat") return copy_rheostat();
     if (argc > 1 && QByteArray(argv[1]) == "--paste-rheostat") return paste_rheostat();
