@@ -10,8 +10,10 @@ namespace ampelora {
 namespace {
 
 constexpr int kNoExponent = INT_MAX;
-// A gcd costs about this many multiplications of the same lengths.
-constexpr long kGcdWeight = 4;
+// A gcd of numbers of a few hundred limbs costs about this many
+// multiplications of the same lengths (measured on the near-limit family:
+// with it the learned width comes within a few percent of the fastest).
+constexpr long kGcdWeight = 32;
 
 }  // namespace
 
