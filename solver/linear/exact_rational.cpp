@@ -200,15 +200,25 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
     const Row& p = rows_[pivot.row];
     const Entry* te = find(t, pivot.col);
     const Entry* pe = find(p, pivot.col);
-    count_products(value(pe->slot), value(te->slot), kGcdWeight);
-    mpz_gcd(g_, value(pe->slot), value(te->slot));
-    mpz_divexact(mp_, value(pe->slot), g_);
-    mpz_divexact(ma_, value(te->slot), g_);
-    if (mpz_sgn(mp_) < 0) {
-        mpz_neg(mp_, mp_);
-        mpz_neg(ma_, ma_);
+    bool unit = mpz_cmpabs_ui(value(pe->slot), 1) == 0;
+    if (unit) {
+        // A unit pivot (most are: balances of currents) needs no gcd.
+        if (mpz_sgn(value(pe->slot)) > 0)
+            mpz_set(ma_, value(te->slot));
+        else
+            mpz_neg(ma_, value(te->slot));
+        mpz_set_ui(mp_, 1);
+    } else {
+        count_products(value(pe->slot), value(te->slot), kGcdWeight);
+        mpz_gcd(g_, value(pe->slot), value(te->slot));
+        mpz_divexact(mp_, value(pe->slot), g_);
+        mpz_divexact(ma_, value(te->slot), g_);
+        if (mpz_sgn(mp_) < 0) {
+            mpz_neg(mp_, mp_);
+            mpz_neg(ma_, ma_);
+        }
+        unit = mpz_cmp_ui(mp_, 1) == 0;
     }
-    const bool unit = mpz_cmp_ui(mp_, 1) == 0;
     merged_.clear();
     auto ti = t.entries.begin();
     auto pi = p.entries.begin();
