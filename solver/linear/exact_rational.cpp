@@ -299,16 +299,32 @@ bool RationalSolver::eliminate() {
 }
 
 // From the last pivot back: every pivot row holds its own unknown and
-// unknowns already solved, each known as num / den.
+// unknowns already solved, each known as num / den. Most unknowns share one
+// of a few denominators (the determinant's size, thousands of bits), so a
+// denominator is kept once and named by its slot: comparing slots is what
+// most terms need, and an unknown's denominator is copied only when it
+// changes.
 void RationalSolver::back_substitute() {
+    const int one = new_slot();
+    mpz_set_ui(value(one), 1);
     for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
         Row& row = rows_[it->row];
         const int num = new_slot();
-        const int den = new_slot();
         mpz_ptr p = value(num);
-        mpz_ptr q = value(den);
         mpz_set(p, value(row.rhs));
-        mpz_set_ui(q, 1);
+        int den = one;      // the slot of q
+        bool own = false;   // whether that slot is this unknown's alone
+        // q := q * f, in a slot of its own.
+        auto scale_den = [&](mpz_srcptr f) {
+            if (!own) {
+                const int fresh = new_slot();
+                mpz_mul(value(fresh), value(den), f);
+                den = fresh;
+                own = true;
+            } else {
+                mpz_mul(value(den), value(den), f);
+            }
+        };
         mpz_srcptr diag = nullptr;
         for (const Entry& e : row.entries) {
             if (e.col == it->col) {
@@ -316,10 +332,12 @@ void RationalSolver::back_substitute() {
                 continue;
             }
             mpz_srcptr xn = value(solved_num_[e.col]);
-            mpz_srcptr xd = value(solved_den_[e.col]);
+            const int xden = solved_den_[e.col];
+            mpz_srcptr xd = value(xden);
             if (mpz_sgn(xn) == 0) continue;
             count_products(value(e.slot), xn);
-            if (mpz_cmp(q, xd) == 0) {
+            mpz_srcptr q = value(den);
+            if (den == xden || mpz_cmp(q, xd) == 0) {
                 mpz_submul(p, value(e.slot), xn);
                 continue;
             }
@@ -328,7 +346,8 @@ void RationalSolver::back_substitute() {
             if (mpz_cmp_ui(q, 1) == 0) {
                 mpz_mul(p, p, xd);
                 mpz_submul(p, value(e.slot), xn);
-                mpz_set(q, xd);
+                den = xden;
+                own = false;
                 work_ += static_cast<long>(mpz_size(p));
                 continue;
             }
@@ -346,7 +365,8 @@ void RationalSolver::back_substitute() {
                 mpz_divexact(t_, xd, q);
                 mpz_mul(p, p, t_);
                 mpz_submul(p, value(e.slot), xn);
-                mpz_set(q, xd);
+                den = xden;
+                own = false;
                 work_ += static_cast<long>(mpz_size(p));
                 continue;
             }
@@ -357,7 +377,7 @@ void RationalSolver::back_substitute() {
             mpz_mul(q_, q_, value(e.slot));
             mpz_submul(p, q_, xn);
             work_ += static_cast<long>(mpz_size(p));
-            mpz_mul(q, q, t_);
+            scale_den(t_);
         }
         // x = p / (q * diag). The pivot mostly divides p; when it does not,
         // their gcd keeps the denominator that every later unknown inherits
@@ -376,12 +396,13 @@ void RationalSolver::back_substitute() {
                 mpz_gcd(g_, p, diag);
                 mpz_divexact(p, p, g_);
                 mpz_divexact(t_, diag, g_);
-                mpz_mul(q, q, t_);
+                scale_den(t_);
+                // Shared denominators are positive; a new one may not be.
+                if (mpz_sgn(value(den)) < 0) {
+                    mpz_neg(p, p);
+                    mpz_neg(value(den), value(den));
+                }
             }
-        }
-        if (mpz_sgn(q) < 0) {
-            mpz_neg(p, p);
-            mpz_neg(q, q);
         }
         solved_num_[it->col] = num;
         solved_den_[it->col] = den;
