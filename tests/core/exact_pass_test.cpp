@@ -73,5 +73,30 @@ TEST(ExactPass, MixedCircuitsSolveToTheRoundedExactSolution) {
     }
 }
 
+// The passes after the first of a settled circuit try the other pivot
+// orders and then keep one; each must still give the rounded exact solution.
+TEST(ExactPass, RepeatedPassesOfOneCircuitKeepTheExactSolution) {
+    for (const auto& [unknowns, seed] : {std::pair{100, 1u}, {100, 3u}, {180, 2u}}) {
+        SCOPED_TRACE(testing::Message() << "mixed " << unknowns << " seed " << seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        auto sim = std::make_unique<Simulation>();
+        SilentSound sound;
+        for (int pass = 0; pass < 10 && (pass == 0 || sim->resolve_pending); ++pass) {
+            sim->doing(*c);
+            apply_state_rules(*c, sim->resolve_pending, sound);
+        }
+        const auto exact = dense_rational_solution(sim->equations());
+        ASSERT_TRUE(exact.has_value());
+        for (int pass = 0; pass < 9; ++pass) {
+            const PassOutcome& o = sim->doing(*c);
+            ASSERT_TRUE(o.exact) << "pass " << pass;
+            const EquationSystem& eq = sim->equations();
+            for (int k = 1; k <= eq.eq_rows; ++k)
+                ASSERT_TRUE(is_nearest_double((*exact)[k], eq.eq_solution[k])) << "pass " << pass << " unknown " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ampelora
