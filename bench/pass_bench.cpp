@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "heap_counter.h"
+#include "solver/linear/exact_solver.h"
 #include "solver/pass.h"
 #include "solver/response.h"
 #include "support/circuit_builder.h"
@@ -61,6 +62,12 @@ void run_pass(benchmark::State& state, const std::function<int(Circuit&)>& build
     if (warm.too_complex) {
         state.SkipWithError("circuit refused as too complex");
         return;
+    }
+    // and as the exact solver learns the circuit's pivot order, one width on
+    // each of its first passes: the figures are those of a settled circuit.
+    for (std::size_t k = 0; k < ExactSolver::kLearnedWidths.size(); ++k) {
+        sim.doing(*c);
+        apply_state_rules(*c, sim.resolve_pending, sound);
     }
     const double dense = dense_microseconds(*c);
     HeapCalls heap{};

@@ -78,12 +78,9 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // the one with the fewest limb products, a measure that does not depend on the
 // machine's load.
 bool ExactSolver::rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
-    // Chosen on a few hundred generated circuits of the near-limit family:
-    // no width is best on most of them.
-    constexpr std::array<int, 6> kWidths{RationalSolver::kDefaultSearchWidth, 16, 64, 1, 2, 8};
-    const bool learning = habit_.widths_tried < kWidths.size();
+    const bool learning = habit_.widths_tried < kLearnedWidths.size();
     const std::size_t width = learning ? habit_.widths_tried : habit_.best_width;
-    rational_.set_search_width(kWidths[width]);
+    rational_.set_search_width(kLearnedWidths[width]);
     const bool solved = rational_.solve(sys, reduction_, solution);
     rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
     if (learning) {

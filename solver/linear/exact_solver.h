@@ -33,6 +33,11 @@ public:
     // ends of the double range, and singular systems.
     enum class Means { kShortRational, kNarrow, kLongRational, kScaled, kWidest, kRational };
     Means last_means() const { return habit_.means; }
+    // The pivot-search widths the unlimited rational elimination tries, one
+    // on each of the first passes of a circuit that needs it. Chosen on a few
+    // hundred generated circuits of the near-limit family: no width is best
+    // on most of them.
+    static constexpr std::array<int, 6> kLearnedWidths{RationalSolver::kDefaultSearchWidth, 16, 64, 1, 2, 8};
 
 private:
     // What settled the last system of one structure. Every means gives the
