@@ -35,6 +35,15 @@ struct CountBuckets {
     }
 };
 
+// The entry of a row whose `entries` are sorted by `col` at column col, or
+// null.
+template <typename Row>
+auto find_entry(const Row& row, int col) -> decltype(&row.entries.front()) {
+    auto it = std::lower_bound(row.entries.begin(), row.entries.end(), col,
+                               [](const auto& e, int c) { return e.col < c; });
+    return it != row.entries.end() && it->col == col ? &*it : nullptr;
+}
+
 // What a Markowitz elimination over sparse rows keeps beside its rows: the
 // rows and columns still active, the rows that may hold each column, both
 // counted in buckets, and the rows the current pivot column reaches. The
@@ -60,17 +69,16 @@ protected:
         stamp_now_ = 0;
     }
 
-    // targets_ = the active rows other than the pivot row that hold the
-    // pivot column (holds(r) says whether row r still has an entry there),
-    // each once.
-    template <typename Holds>
-    void collect_targets(int pivot_row, int pivot_col, Holds holds) {
+    // targets_ = the active rows other than the pivot row that still hold
+    // the pivot column, each once.
+    template <typename Rows>
+    void collect_targets(const Rows& rows, int pivot_row, int pivot_col) {
         ++stamp_now_;
         targets_.clear();
         for (int r : col_rows_[pivot_col]) {
             if (r == pivot_row || !row_active_[r] || stamp_[r] == stamp_now_) continue;
             stamp_[r] = stamp_now_;
-            if (holds(r)) targets_.push_back(r);
+            if (find_entry(rows[r], pivot_col) != nullptr) targets_.push_back(r);
         }
     }
 

@@ -60,9 +60,7 @@ bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduct
 
 template <int L>
 const typename EnclosureSolver<L>::Entry* EnclosureSolver<L>::find(const Row& row, int col) const {
-    auto it = std::lower_bound(row.entries.begin(), row.entries.end(), col,
-                               [](const Entry& e, int c) { return e.col < c; });
-    return it != row.entries.end() && it->col == col ? &*it : nullptr;
+    return find_entry(row, col);
 }
 
 template <int L>
@@ -166,7 +164,7 @@ bool EnclosureSolver<L>::eliminate() {
     for (int step = 0; step < n; ++step) {
         Pivot pivot{};
         if (!choose_pivot(pivot)) return false;
-        collect_targets(pivot.row, pivot.col, [&](int r) { return find(rows_[r], pivot.col) != nullptr; });
+        collect_targets(rows_, pivot.row, pivot.col);
         retire_pivot(pivot.row, pivot.col, rows_[pivot.row]);
         pivots_.push_back(pivot);
         for (int r : targets_)

@@ -132,9 +132,7 @@ bool RationalSolver::load(const EquationSystem& sys, const Reduction& reduction)
 }
 
 const RationalSolver::Entry* RationalSolver::find(const Row& row, int col) const {
-    auto it = std::lower_bound(row.entries.begin(), row.entries.end(), col,
-                               [](const Entry& e, int c) { return e.col < c; });
-    return it != row.entries.end() && it->col == col ? &*it : nullptr;
+    return find_entry(row, col);
 }
 
 // Markowitz search over the active rows and columns with fewest entries
@@ -281,7 +279,7 @@ bool RationalSolver::eliminate() {
     for (int step = 0; step < n; ++step) {
         Pivot pivot{};
         if (!choose_pivot(pivot)) return false;
-        collect_targets(pivot.row, pivot.col, [&](int r) { return find(rows_[r], pivot.col) != nullptr; });
+        collect_targets(rows_, pivot.row, pivot.col);
         // A row's content would scale the rows it updates; with at most one
         // of those, as along the chains that end an elimination where the
         // numbers are longest, the target's own content removal (or the back
