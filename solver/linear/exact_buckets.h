@@ -50,6 +50,32 @@ auto find_entry(const Row& row, int col) -> decltype(&row.entries.front()) {
 // rows are any type whose `entries` carry a `col`.
 class MarkowitzBook {
 protected:
+    struct Pivot {
+        int row;
+        int col;
+    };
+
+    // The elimination loop: n times a pivot from choose(pivot), then
+    // prepare(pivot) once its targets are known, the pivot retired and
+    // recorded in pivots_, and update(target, pivot) on every target. A
+    // false from choose or update ends it early with false.
+    template <typename Rows, typename Choose, typename Prepare, typename Update>
+    bool eliminate_rows(Rows& rows, int n, Choose choose, Prepare prepare, Update update) {
+        open_book(rows, n);
+        pivots_.clear();
+        for (int step = 0; step < n; ++step) {
+            Pivot pivot{};
+            if (!choose(pivot)) return false;
+            collect_targets(rows, pivot.row, pivot.col);
+            prepare(pivot);
+            retire_pivot(pivot.row, pivot.col, rows[pivot.row]);
+            pivots_.push_back(pivot);
+            for (int r : targets_)
+                if (!update(r, pivot)) return false;
+        }
+        return true;
+    }
+
     template <typename Rows>
     void open_book(const Rows& rows, int n) {
         row_active_.assign(static_cast<std::size_t>(n), 1);
@@ -98,6 +124,7 @@ protected:
     std::vector<char> row_active_, col_active_;
     CountBuckets row_bucket_, col_bucket_;  // active rows and columns by entry count
     std::vector<int> targets_;
+    std::vector<Pivot> pivots_;
     std::vector<int> stamp_;
     int stamp_now_ = 0;
 };

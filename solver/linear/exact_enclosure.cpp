@@ -158,19 +158,9 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
 
 template <int L>
 bool EnclosureSolver<L>::eliminate() {
-    const int n = n_;
-    open_book(rows_, n);
-    pivots_.clear();
-    for (int step = 0; step < n; ++step) {
-        Pivot pivot{};
-        if (!choose_pivot(pivot)) return false;
-        collect_targets(rows_, pivot.row, pivot.col);
-        retire_pivot(pivot.row, pivot.col, rows_[pivot.row]);
-        pivots_.push_back(pivot);
-        for (int r : targets_)
-            if (!update_row(r, pivot)) return false;
-    }
-    return true;
+    return eliminate_rows(
+        rows_, n_, [&](Pivot& pivot) { return choose_pivot(pivot); }, [](const Pivot&) {},
+        [&](int target, const Pivot& pivot) { return update_row(target, pivot); });
 }
 
 template <int L>

@@ -49,10 +49,6 @@ private:
         std::vector<Entry> entries;  // sorted by column
         Ball<L> rhs;
     };
-    struct Pivot {
-        int row;
-        int col;
-    };
 
     bool load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale);
     bool choose_pivot(Pivot& pivot);
@@ -65,7 +61,6 @@ private:
     int n_ = 0;
     std::vector<Row> rows_;
     std::vector<long double> row_max_;  // per active row: what its largest |entry| is at least
-    std::vector<Pivot> pivots_;
     std::vector<Entry> merged_;
     std::vector<Ball<L>> x_;
     bool have_x_ = false;

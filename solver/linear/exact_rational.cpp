@@ -273,27 +273,21 @@ void RationalSolver::update_row(int target, const Pivot& pivot) {
 }
 
 bool RationalSolver::eliminate() {
-    const int n = n_;
-    open_book(rows_, n);
-    pivots_.clear();
-    for (int step = 0; step < n; ++step) {
-        Pivot pivot{};
-        if (!choose_pivot(pivot)) return false;
-        collect_targets(rows_, pivot.row, pivot.col);
-        // A row's content would scale the rows it updates; with at most one
-        // of those, as along the chains that end an elimination where the
-        // numbers are longest, the target's own content removal (or the back
-        // substitution's) takes it out at the price of one gcd instead of two.
-        if (targets_.size() >= 2) make_primitive(rows_[pivot.row]);
-        retire_pivot(pivot.row, pivot.col, rows_[pivot.row]);
-        pivots_.push_back(pivot);
-        for (int r : targets_) update_row(r, pivot);
-        if (budget_ > 0 && work_ > budget_) {
-            gave_up_ = true;
-            return false;
-        }
-    }
-    return true;
+    return eliminate_rows(
+        rows_, n_, [&](Pivot& pivot) { return choose_pivot(pivot); },
+        [&](const Pivot& pivot) {
+            // A row's content would scale the rows it updates; with at most
+            // one of those, as along the chains that end an elimination where
+            // the numbers are longest, the target's own content removal (or
+            // the back substitution's) takes it out at the price of one gcd
+            // instead of two.
+            if (targets_.size() >= 2) make_primitive(rows_[pivot.row]);
+        },
+        [&](int target, const Pivot& pivot) {
+            update_row(target, pivot);
+            gave_up_ = budget_ > 0 && work_ > budget_;
+            return !gave_up_;
+        });
 }
 
 // From the last pivot back: every pivot row holds its own unknown and

@@ -59,10 +59,6 @@ private:
         std::vector<Entry> entries;  // sorted by column
         int rhs = -1;                // slot of the right-hand side
     };
-    struct Pivot {
-        int row;
-        int col;
-    };
     // A coefficient as odd * 2^exponent before scaling.
     struct Dyadic {
         int col;
@@ -88,7 +84,6 @@ private:
     std::vector<__mpz_struct> values_;
     std::vector<int> free_slots_;
     std::vector<Row> rows_;
-    std::vector<Pivot> pivots_;
     std::vector<Entry> merged_;
     std::vector<int> col_work_;  // per column: smallest exponent
     std::vector<Dyadic> raw_;
