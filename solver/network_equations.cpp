@@ -18,6 +18,8 @@ void NetworkEquations::put(EquationSystem& eq, int r, int col, double value) {
 int NetworkEquations::form(Circuit& c, BranchList& branches, bool branches_complete, EquationSystem& eq) {
     eq.eq_rows = 0;
     eq.eq_cols = 0;
+    eq.branch_rows = 0;
+    eq.first_balance_row = 0;
     int nb = 0;
     while (nb < kBranchCapacity && branches[nb].used) ++nb;
     const int nw = first_free(c.dianxian);
@@ -94,6 +96,8 @@ int NetworkEquations::form(Circuit& c, BranchList& branches, bool branches_compl
         }
         put(eq, r, col_i, own);
     };
+    eq.branch_rows = nb;
+    eq.first_balance_row = r + 1;
     for (int b = 0; b < nb; ++b) balance(branches[b].node_a, branches[b].col_i, 1.0);
     for (int b = 0; b < nb; ++b) balance(branches[b].node_b, branches[b].col_i, -1.0);
 

@@ -27,6 +27,14 @@ struct EquationSystem {
     std::array<double, kDim> eq_solution{};
     int eq_rows = 0;
     int eq_cols = 0;
+    // The tableau's layout, where the system has it (0: not known). Rows
+    // 1..branch_rows are the branches' Ohm's-law rows: branch b's potentials
+    // are unknowns 3b - 2 and 3b - 1, its current 3b. Rows
+    // first_balance_row .. eq_rows - 1 are the current balances: of each
+    // branch's first terminal in branch order, then of each one's second
+    // (the last gave way to "unknown 1 = 0").
+    int branch_rows = 0;
+    int first_balance_row = 0;
     std::array<UnknownMapEntry, kDim> unknown_map{};
     std::array<int, kDim> pivot_list{};
 

@@ -23,28 +23,22 @@ long double approx_magnitude(const Ball<L>& b) {
 
 }  // namespace
 
+// read(r, row) fills row r's entries in any order and its right-hand side;
+// false at a value that is not finite.
 template <int L>
-bool EnclosureSolver<L>::load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale) {
+template <typename Read>
+bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
     const int n = n_;
-    const int full = sys.eq_rows;
     // Rows are never dropped: each keeps its room for the next, larger solve.
     if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
     row_max_.assign(static_cast<std::size_t>(n), 0);
-    stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
-    stamp_now_ = 0;
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         row.entries.clear();
-        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_, [&](int col, double v) {
-            row.entries.push_back({col, Ball<L>::of(v)});
-            if (scale != nullptr) wide_scale(row.entries.back().v.mid, (*scale)[col]);
-        });
-        if (!finite) return false;
-        const int from = reduction.rows[r];
+        if (!read(r, row)) return false;
+        if (scale != nullptr)
+            for (Entry& e : row.entries) wide_scale(e.v.mid, (*scale)[e.col]);
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
-        const double b = sys.eq_rhs[from];
-        if (!std::isfinite(b)) return false;
-        row.rhs = Ball<L>::of(b);
         // Rows scaled by a power of two so that their largest term is near 1.
         long double largest = wide_upper(row.rhs.mid);
         for (const Entry& e : row.entries) largest = std::max(largest, wide_upper(e.v.mid));
@@ -87,6 +81,14 @@ bool EnclosureSolver<L>::choose_pivot(Pivot& pivot) {
         }
     };
     if (row_bucket_.head[0] >= 0 || col_bucket_.head[0] >= 0) return false;
+    while (plan_ != nullptr && plan_at_ < plan_->size()) {
+        const auto [r, c] = (*plan_)[plan_at_++];
+        if (!row_active_[r] || !col_active_[c]) continue;
+        const Entry* e = find(rows_[r], c);
+        if (e == nullptr || !acceptable(rows_[r], *e)) continue;
+        pivot = {r, c};
+        return true;
+    }
     const int limit = static_cast<int>(row_bucket_.head.size());
     for (int k = 1; k < limit; ++k) {
         for (int r = row_bucket_.head[k]; r >= 0; r = row_bucket_.next[r]) {
@@ -207,8 +209,50 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
     holds_zero_ = false;
+    plan_ = nullptr;
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
-    if (!load(sys, reduction, scale)) return Outcome::kNotFinite;
+    stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
+    stamp_now_ = 0;
+    const auto read = [&](int r, Row& row) {
+        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
+                                          [&](int col, double v) { row.entries.push_back({col, Ball<L>::of(v)}); });
+        const double b = sys.eq_rhs[reduction.rows[r]];
+        row.rhs = Ball<L>::of(b);
+        return finite && std::isfinite(b);
+    };
+    if (!load(read, scale)) return Outcome::kNotFinite;
+    return finish(reduction, nullptr, solution, scale);
+}
+
+template <int L>
+typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows& rows, const Reduction& reduction,
+                                                                const Pairs& plan, const Pairs& unfold,
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
+    n_ = static_cast<int>(reduction.cols.size());
+    have_x_ = false;
+    holds_zero_ = false;
+    plan_ = &plan;
+    plan_at_ = 0;
+    if (static_cast<int>(reduction.rows.size()) != n_ || rows.rows() != n_) return Outcome::kUndecided;
+    const auto read = [&](int r, Row& row) {
+        for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) {
+            if (!std::isfinite(rows.value[k])) return false;
+            row.entries.push_back({rows.col[k], Ball<L>::of(rows.value[k])});
+        }
+        row.rhs = Ball<L>::of(rows.rhs[r]);
+        return std::isfinite(rows.rhs[r]);
+    };
+    const bool loaded = load(read, scale);
+    const Outcome outcome = loaded ? finish(reduction, &unfold, solution, scale) : Outcome::kNotFinite;
+    plan_ = nullptr;
+    return outcome;
+}
+
+template <int L>
+typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction& reduction, const Pairs* unfold,
+                                                                 std::array<double, EquationSystem::kDim>& solution,
+                                                                 const std::vector<int>* scale) {
     if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
     if (scale != nullptr) {
         for (int c = 0; c < n_; ++c) {
@@ -219,11 +263,21 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
         }
     }
     have_x_ = true;
+    const std::vector<Ball<L>>* values = &x_;
+    if (unfold != nullptr) {
+        unfolded_.assign(x_.begin(), x_.end());
+        for (const auto& [c, parent] : *unfold) {
+            Ball<L> minus = unfolded_[parent];
+            minus.mid = minus.mid.negated();
+            unfolded_[c] = ball_sub(unfolded_[c], minus);
+        }
+        values = &unfolded_;
+    }
     bool settled = true;
     for (int c = 0; c < n_; ++c) {
-        if (ball_rounded(x_[c], rounded_[c])) continue;
+        if (ball_rounded((*values)[c], rounded_[c])) continue;
         settled = false;
-        if (!(wide_lower(x_[c].mid) > x_[c].rad)) {
+        if (!(wide_lower((*values)[c].mid) > (*values)[c].rad)) {
             holds_zero_ = true;
             break;
         }

@@ -6,12 +6,14 @@
 // runs the same elimination in long double: it never settles anything and
 // only gives the sizes of the unknowns.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "solver/linear/equations.h"
 #include "solver/linear/exact_buckets.h"
 #include "solver/linear/exact_wide.h"
 #include "solver/linear/exact_zero_flows.h"
+#include "solver/linear/sparse_rows.h"
 
 namespace ampelora {
 
@@ -29,6 +31,14 @@ public:
                   const std::vector<int>* scale = nullptr);
     // The same on the reduced system; the zero unknowns are written as 0.
     Outcome solve(const EquationSystem& sys, const Reduction& reduction,
+                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr);
+    // The same on the reduced system in other unknowns: `rows` over the
+    // reduction's kept columns, whose unknowns become the system's after
+    // `unfold` (x[col] += x[parent], in order). The pivots `plan` names are
+    // taken first, in order, while they are acceptable. What settles is the
+    // system's own unknowns.
+    using Pairs = std::vector<std::pair<int, int>>;
+    Outcome solve(const SparseRows& rows, const Reduction& reduction, const Pairs& plan, const Pairs& unfold,
                   std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr);
 
     // After a solve that got through its elimination: the binary exponent of
@@ -50,7 +60,10 @@ private:
         Ball<L> rhs;
     };
 
-    bool load(const EquationSystem& sys, const Reduction& reduction, const std::vector<int>* scale);
+    template <typename Read>
+    bool load(const Read& read, const std::vector<int>* scale);
+    Outcome finish(const Reduction& reduction, const Pairs* unfold, std::array<double, EquationSystem::kDim>& solution,
+                   const std::vector<int>* scale);
     bool choose_pivot(Pivot& pivot);
     bool acceptable(const Row& row, const Entry& e) const;
     const Entry* find(const Row& row, int col) const;
@@ -63,6 +76,9 @@ private:
     std::vector<long double> row_max_;  // per active row: what its largest |entry| is at least
     std::vector<Entry> merged_;
     std::vector<Ball<L>> x_;
+    std::vector<Ball<L>> unfolded_;
+    const Pairs* plan_ = nullptr;
+    std::size_t plan_at_ = 0;
     bool have_x_ = false;
     bool holds_zero_ = false;
     std::array<double, EquationSystem::kDim> rounded_{};

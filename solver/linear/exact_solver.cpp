@@ -11,6 +11,10 @@ namespace {
 // (a few tenths of a millisecond), then a longer one (a few milliseconds).
 constexpr long kQuickBudget = 2500;
 constexpr long kRationalBudget = 30000;
+// Unknowns from which the 512-bit tree enclosures go before the rational
+// elimination (measured on the near-limit family: at 100 unknowns the
+// rational one is about twice as quick, from 400 on it is slower).
+constexpr int kTreeWideUnknowns = 300;
 
 // What a budgeted rational try settled: nonsingular or singular; nothing
 // when it gave up.
@@ -73,6 +77,27 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
     return std::nullopt;
 }
 
+// The enclosures in the tree basis, 128 or 512 bits wide, with the unknowns
+// scaled by the sizes a quick approximate elimination in that basis gives,
+// or the last system of this structure gave.
+std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
+    const TreeBasis& b = tree_basis_;
+    if (wide) return settled<8>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+    return settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+}
+
+std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
+                                      std::array<double, EquationSystem::kDim>& solution) {
+    if (!tree_basis_.build(sys, reduction_)) return std::nullopt;
+    if (tree_scale_known_)
+        if (const auto answer = tree_enclosures(wide, solution)) return answer;
+    const TreeBasis& b = tree_basis_;
+    tree_approximate_.solve(b.rows(), reduction_, b.plan(), b.unfold(), scratch_);
+    tree_scale_known_ = tree_approximate_.scales_of_result(tree_scale_);
+    if (!tree_scale_known_) return std::nullopt;
+    return tree_enclosures(wide, solution);
+}
+
 // The first passes of a circuit that needs the unlimited rational
 // elimination try each of a few pivot-search widths once; later passes use
 // the one with the fewest limb products, a measure that does not depend on the
@@ -98,6 +123,8 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
     switch (means) {
         case Means::kShortRational: return settled(rational_.solve_within(sys, reduction_, solution, kQuickBudget));
         case Means::kNarrow: return settled<2>(narrow_.solve(sys, reduction_, solution));
+        case Means::kTree: return tree(false, sys, solution);
+        case Means::kTreeWide: return tree(true, sys, solution);
         case Means::kLongRational: return settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget));
         case Means::kScaled: return scaled(sys, solution);
         case Means::kWidest: return settled<32>(widest_.solve(sys, reduction_, solution));
@@ -119,6 +146,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     const bool repeat = structure == habit_.structure;
     if (!repeat) {
         scale_known_ = false;
+        tree_scale_known_ = false;
         habit_ = Habit{};
     }
     habit_.structure = structure;
@@ -140,9 +168,15 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (const auto answer = settle_with(Means::kNarrow)) return *answer;
     // An elimination that found no pivot it could trust, or enclosures that
     // hold zero, mean unknowns far below the others (behind open contacts,
-    // near the reference node): the scaled and wider attempts rarely settle
-    // them, the rational elimination always does.
-    if (!narrow_.got_through() || narrow_.some_enclosure_holds_zero()) {
+    // near the reference node): the tree basis often settles them, the
+    // scaled and wider attempts rarely, the rational elimination always.
+    const bool stalled = !narrow_.got_through() || narrow_.some_enclosure_holds_zero();
+    if (const auto answer = settle_with(Means::kTree)) return *answer;
+    if (stalled) {
+        // The rational elimination's cost grows faster with the circuit than
+        // the enclosures' do: below a few hundred unknowns it is the quicker.
+        if (static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
+            if (const auto answer = settle_with(Means::kTreeWide)) return *answer;
         habit_.means = Means::kRational;
         return rational(sys, solution);
     }

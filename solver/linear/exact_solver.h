@@ -11,6 +11,7 @@
 #include "solver/linear/equations.h"
 #include "solver/linear/exact_enclosure.h"
 #include "solver/linear/exact_rational.h"
+#include "solver/linear/exact_tree_basis.h"
 #include "solver/linear/exact_zero_blocks.h"
 #include "solver/linear/exact_zero_flows.h"
 
@@ -26,12 +27,13 @@ public:
     bool solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
 
     // The means that settled the last system, from cheap to dear: a short
-    // rational elimination, an enclosure of 128 bits, a longer rational
-    // elimination, enclosures of the scaled unknowns at 128 and 512 bits,
-    // one of 2048 bits, and the rational elimination without limit, which
-    // settles what the enclosures cannot: exact zeros, ties, values at the
-    // ends of the double range, and singular systems.
-    enum class Means { kShortRational, kNarrow, kLongRational, kScaled, kWidest, kRational };
+    // rational elimination, an enclosure of 128 bits, one of 128 bits in the
+    // tree basis (exact_tree_basis.h), a longer rational elimination, one of
+    // 512 bits in the tree basis, enclosures of the scaled unknowns at 128
+    // and 512 bits, one of 2048 bits, and the rational elimination without
+    // limit, which settles what the enclosures cannot: exact zeros, ties,
+    // values at the ends of the double range, and singular systems.
+    enum class Means { kShortRational, kNarrow, kTree, kLongRational, kTreeWide, kScaled, kWidest, kRational };
     Means last_means() const { return habit_.means; }
     // The pivot-search widths the unlimited rational elimination tries, one
     // on each of the first passes of a circuit that needs it. Chosen on a few
@@ -58,6 +60,8 @@ private:
                                 std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> after_narrow(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> scaled(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
     std::uint64_t structure_of(const EquationSystem& sys) const;
 
     // Unknowns the balance rows force to zero are taken out first, so that
@@ -73,6 +77,12 @@ private:
     RationalSolver rational_;
     std::vector<int> scale_;
     bool scale_known_ = false;
+    TreeBasis tree_basis_;
+    EnclosureSolver<0> tree_approximate_;
+    EnclosureSolver<2> tree_narrow_;
+    EnclosureSolver<8> tree_wide_;
+    std::vector<int> tree_scale_;
+    bool tree_scale_known_ = false;
     Habit habit_;
 };
 

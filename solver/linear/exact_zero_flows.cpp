@@ -56,7 +56,7 @@ void ZeroFlowFinder::visit(int root) {
     }
 }
 
-bool ZeroFlowFinder::pass(const EquationSystem& sys, bool& changed) {
+bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& changed) {
     const int n = n_;
     changed = false;
     std::fill(flow_row_.begin(), flow_row_.end(), 0);
@@ -71,6 +71,7 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool& changed) {
     // The balance rows, and where every column meets them.
     for (int r = 1; r <= n; ++r) {
         if (gone_row_[r] || sys.eq_rhs[r] != 0) continue;
+        if (balances_only && (r < sys.first_balance_row || r >= n)) continue;
         bool unit = true;
         for (int k = sys.nz_row_start[r]; k < sys.nz_row_start[r + 1] && unit; ++k)
             if (const int c = live(r, k)) unit = sys.a(r, c) == 1 || sys.a(r, c) == -1;
@@ -155,9 +156,12 @@ bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out) {
     parent_.assign(size, 0);
     subtree_open_.assign(size, 0);
     next_edge_.assign(size, 0);
-    bool changed = true;
-    while (changed)
-        if (!pass(sys, changed)) return false;
+    for (const bool balances_only : {true, false}) {
+        if (balances_only && sys.first_balance_row <= 0) continue;
+        bool changed = true;
+        while (changed)
+            if (!pass(sys, balances_only, changed)) return false;
+    }
     out.rows.clear();
     out.cols.clear();
     out.zero_cols.clear();

@@ -6,7 +6,11 @@
 // leaves it, once, that unknown is exactly zero (a bridge to a part with no
 // other way out, or the one current left at a balance that was replaced),
 // and one row of the group says nothing more once it is gone. Repeated
-// until nothing changes.
+// until nothing changes: first on the current balances alone, where the
+// system names them, since an Ohm's-law row of unit coefficients joins a
+// group with columns that leave it and hides what the balances show (the
+// current of a branch whose far end has no wire, when that end's balance is
+// the row that gave way to the reference); then on every such row.
 #include <cmath>
 #include <vector>
 
@@ -59,7 +63,7 @@ private:
         int to;
         int col;
     };
-    bool pass(const EquationSystem& sys, bool& changed);
+    bool pass(const EquationSystem& sys, bool balances_only, bool& changed);
     void visit(int root);
 
     int n_ = 0;

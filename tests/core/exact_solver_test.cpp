@@ -355,6 +355,31 @@ TEST_F(ExactSolverTest, DeadPartsComeOutAsExactZeros) {
     EXPECT_EQ(static_cast<std::size_t>(zeros), rest.zero_cols.size());
 }
 
+// The last branch's second balance gives way to the reference, so only the
+// other balances show that a branch whose far end has no wire carries
+// nothing; a 1 ohm resistor's Ohm's-law row, of unit coefficients, must not
+// hide that by joining them.
+TEST_F(ExactSolverTest, BranchWhoseFarEndGaveWayCarriesNothing) {
+    TableauCircuit c;
+    const int cell = c.add_branch(0.5, -1.5);
+    const int res = c.add_branch(1);
+    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(res));
+    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(cell));
+    const int meter = c.add_branch(4e-8);
+    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(meter));
+    form_tableau(c, *sys);
+    const int current = 3 * meter + 3;
+    const auto ref = dense_rational_solution(*sys);
+    ASSERT_TRUE(ref.has_value());
+    ASSERT_TRUE((*ref)[current] == 0);
+    ZeroFlowFinder flows;
+    Reduction whole;
+    ASSERT_TRUE(flows.reduce(*sys, whole));
+    EXPECT_NE(std::find(whole.zero_cols.begin(), whole.zero_cols.end(), current), whole.zero_cols.end());
+    ASSERT_TRUE(solver.solve(*sys, x));
+    for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+}
+
 TEST_F(ExactSolverTest, ZerosFoundInRandomCircuitsAreExact) {
     std::mt19937_64 rng(77);
     ZeroFlowFinder flows;

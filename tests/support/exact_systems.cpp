@@ -116,6 +116,8 @@ void form_tableau(const TableauCircuit& c, EquationSystem& sys) {
         cols[r].assign(1, 1);
     }
     sys.eq_rows = sys.eq_cols = r;
+    sys.branch_rows = nb;
+    sys.first_balance_row = nb + nw + 1;
     int at = 0;
     for (int row = 1; row <= r; ++row) {
         sys.nz_row_start[row] = at;

@@ -84,6 +84,8 @@ void form_tableau(const Tableau& t, EquationSystem& sys) {
     }
     sys.eq_rows = u;
     sys.eq_cols = u;
+    sys.branch_rows = nb;
+    sys.first_balance_row = nb + static_cast<int>(t.wires.size()) + 1;
 }
 
 double draw_resistance(std::mt19937_64& rng) {

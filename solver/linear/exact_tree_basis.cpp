@@ -1,0 +1,217 @@
+#include "solver/linear/exact_tree_basis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace ampelora {
+
+int TreeBasis::find(int x) {
+    while (union_[x] != x) {
+        union_[x] = union_[union_[x]];
+        x = union_[x];
+    }
+    return x;
+}
+
+bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction) {
+    potential_.assign(static_cast<std::size_t>(n_), 0);
+    for (int b = 1; b <= sys.branch_rows; ++b)
+        for (const int c : {3 * b - 2, 3 * b - 1})
+            if (c <= sys.eq_rows && reduction.compact[c] >= 0) potential_[reduction.compact[c]] = 1;
+
+    kept_.clear();
+    edges_.clear();
+    std::vector<int>& stamp = accum_stamp_;
+    stamp.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
+    int stamp_now = 0;
+    for (int r = 0; r < n_; ++r) {
+        Edge edge{r, -1, -1, -1, 0};
+        int potentials = 0;
+        int others = 0;
+        bool unit = true;
+        const bool finite = read_kept_row(sys, reduction, r, stamp, stamp_now, [&](int col, double v) {
+            kept_.col.push_back(col);
+            kept_.value.push_back(v);
+            if (potential_[col]) {
+                ++potentials;
+                if (v == 1)
+                    edge.a = col;
+                else if (v == -1)
+                    edge.b = col;
+                else
+                    unit = false;
+            } else {
+                ++others;
+                edge.current = col;
+                edge.weight = std::fabs(v);
+            }
+        });
+        const double rhs = sys.eq_rhs[reduction.rows[r]];
+        if (!finite || !unit || !std::isfinite(rhs)) return false;
+        kept_.start.push_back(static_cast<int>(kept_.col.size()));
+        kept_.rhs.push_back(rhs);
+        if (others == 0) edge.current = -1;
+        // A row with one potential ties it to zero: the reference, a wire
+        // whose other end carries nothing, or an end the reduction found at
+        // zero. Those hang from the forest's root, which stands for zero.
+        if (potentials == 1 && others <= 1) (edge.a >= 0 ? edge.b : edge.a) = zero_node();
+        if (potentials >= 1 && potentials <= 2 && edge.a >= 0 && edge.b >= 0 && others <= 1) edges_.push_back(edge);
+    }
+    return true;
+}
+
+// Kruskal's spanning forest, lowest resistance first.
+void TreeBasis::grow_forest() {
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& x, const Edge& y) { return x.weight < y.weight || (x.weight == y.weight && x.row < y.row); });
+    union_.resize(static_cast<std::size_t>(n_) + 1);
+    std::iota(union_.begin(), union_.end(), 0);
+    tree_.resize(static_cast<std::size_t>(n_) + 1);
+    for (auto& links : tree_) links.clear();
+    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) {
+        const int a = find(edges_[e].a);
+        const int b = find(edges_[e].b);
+        if (a == b) continue;
+        union_[a] = b;
+        tree_[edges_[e].a].push_back({edges_[e].b, e});
+        tree_[edges_[e].b].push_back({edges_[e].a, e});
+    }
+}
+
+// Breadth first from root over the forest: parent (-1 at a root), the edge
+// to it, and the order reached.
+void TreeBasis::orient(int root, std::vector<int>& parent, std::vector<int>& via, std::vector<int>& order) {
+    std::size_t head = order.size();
+    parent[root] = -1;
+    via[root] = -1;
+    order.push_back(root);
+    while (head < order.size()) {
+        const int x = order[head++];
+        for (const Link& l : tree_[x]) {
+            if (l.to == parent[x] || parent[l.to] != -2) continue;
+            parent[l.to] = x;
+            via[l.to] = l.edge;
+            order.push_back(l.to);
+        }
+    }
+}
+
+void TreeBasis::write_rows() {
+    std::vector<int>& depth = depth_;
+    depth.assign(static_cast<std::size_t>(n_) + 1, 0);
+    for (const int x : order_)
+        if (parent_[x] >= 0) depth[x] = depth[parent_[x]] + 1;
+    accum_.assign(static_cast<std::size_t>(n_), 0);
+    rows_.clear();
+    for (int r = 0; r < n_; ++r) {
+        touched_.clear();
+        auto add = [&](int col, double v) {
+            if (col == zero_node()) return;
+            if (accum_[col] == 0) touched_.push_back(col);
+            accum_[col] += v;
+        };
+        // Potential t is its root plus the drops on the way down to it.
+        auto climb = [&](int t, double v, int stop) {
+            for (int x = t; x != stop && x != zero_node(); x = parent_[x]) {
+                add(x, v);
+                if (parent_[x] < 0) break;
+            }
+        };
+        int pa = -1, pb = -1, count = 0;
+        for (int k = kept_.start[r]; k < kept_.start[r + 1]; ++k) {
+            const int col = kept_.col[k];
+            if (!potential_[col]) {
+                add(col, kept_.value[k]);
+                continue;
+            }
+            (count++ == 0 ? pa : pb) = k;
+        }
+        if (count == 2 && kept_.value[pa] == -kept_.value[pb]) {
+            // Above the lowest common ancestor the two climbs cancel.
+            int a = kept_.col[pa], b = kept_.col[pb];
+            while (a != b && a >= 0 && b >= 0) {
+                if (depth[a] >= depth[b]) {
+                    add(a, kept_.value[pa]);
+                    a = parent_[a];
+                } else {
+                    add(b, kept_.value[pb]);
+                    b = parent_[b];
+                }
+            }
+            if (a != b) {
+                if (a >= 0) climb(a, kept_.value[pa], -1);
+                if (b >= 0) climb(b, kept_.value[pb], -1);
+            }
+        } else {
+            for (int k = kept_.start[r]; k < kept_.start[r + 1]; ++k)
+                if (potential_[kept_.col[k]]) climb(kept_.col[k], kept_.value[k], -1);
+        }
+        std::sort(touched_.begin(), touched_.end());
+        for (const int col : touched_) {
+            if (accum_[col] != 0) {
+                rows_.col.push_back(col);
+                rows_.value.push_back(accum_[col]);
+            }
+            accum_[col] = 0;
+        }
+        rows_.start.push_back(static_cast<int>(rows_.col.size()));
+        rows_.rhs.push_back(kept_.rhs[r]);
+    }
+}
+
+void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction) {
+    row_of_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, -1);
+    for (int r = 0; r < n_; ++r) row_of_[reduction.rows[r]] = r;
+    balance_.assign(static_cast<std::size_t>(n_) + 1, -1);
+    int replaced = -1;  // the potential whose balance gave way to the reference
+    for (int k = 0; k < n_; ++k) {
+        if (!potential_[k]) continue;
+        const int c = reduction.cols[k];
+        const int b = (c + 2) / 3;
+        const int row = c % 3 == 1 ? sys.first_balance_row + b - 1 : sys.first_balance_row + sys.branch_rows + b - 1;
+        if (row >= 1 && row < sys.eq_rows) balance_[k] = row_of_[row];
+        if (row == sys.eq_rows) replaced = k;
+    }
+    // The balances eliminate the tree currents from the leaves towards the
+    // potential whose balance gave way to the reference: all the others
+    // hold, so every tree current is the sum of what its side of the tree
+    // lets through, and no sum of large currents stands for a small one.
+    kcl_parent_.assign(static_cast<std::size_t>(n_) + 1, -2);
+    kcl_via_.assign(static_cast<std::size_t>(n_) + 1, -1);
+    kcl_order_.clear();
+    if (replaced >= 0) orient(replaced, kcl_parent_, kcl_via_, kcl_order_);
+    if (kcl_parent_[zero_node()] == -2) orient(zero_node(), kcl_parent_, kcl_via_, kcl_order_);
+    for (int k = 0; k < n_; ++k)
+        if (potential_[k] && kcl_parent_[k] == -2) orient(k, kcl_parent_, kcl_via_, kcl_order_);
+    plan_.clear();
+    for (auto it = kcl_order_.rbegin(); it != kcl_order_.rend(); ++it) {
+        if (kcl_parent_[*it] < 0) continue;
+        const Edge& e = edges_[kcl_via_[*it]];
+        if (balance_[*it] >= 0 && e.current >= 0) plan_.push_back({balance_[*it], e.current});
+    }
+    for (const int x : order_)
+        if (parent_[x] >= 0) plan_.push_back({edges_[via_[x]].row, x});
+}
+
+bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
+    n_ = static_cast<int>(reduction.cols.size());
+    if (sys.branch_rows <= 0 || sys.first_balance_row <= 0 || static_cast<int>(reduction.rows.size()) != n_)
+        return false;
+    if (!read_rows(sys, reduction)) return false;
+    grow_forest();
+    parent_.assign(static_cast<std::size_t>(n_) + 1, -2);
+    via_.assign(static_cast<std::size_t>(n_) + 1, -1);
+    order_.clear();
+    orient(zero_node(), parent_, via_, order_);
+    for (int k = 0; k < n_; ++k)
+        if (potential_[k] && parent_[k] == -2) orient(k, parent_, via_, order_);
+    write_rows();
+    make_plan(sys, reduction);
+    unfold_.clear();
+    for (const int x : order_)
+        if (parent_[x] >= 0 && parent_[x] != zero_node()) unfold_.push_back({x, parent_[x]});
+    return true;
+}
+
+}  // namespace ampelora

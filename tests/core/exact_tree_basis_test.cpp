@@ -1,0 +1,140 @@
+// The tree basis: its rows are the system's own in other unknowns, exactly,
+// and the solver that uses it still gives the correctly rounded solution.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "solver/linear/exact_rational.h"
+#include "solver/linear/exact_solver.h"
+#include "solver/linear/exact_tree_basis.h"
+#include "solver/linear/exact_zero_blocks.h"
+#include "solver/pass.h"
+#include "solver/response.h"
+#include "support/exact_systems.h"
+#include "support/mixed_circuit.h"
+#include "support/random_systems.h"
+
+namespace ampelora {
+namespace {
+
+using Solution = std::array<double, EquationSystem::kDim>;
+
+bool reduce(const EquationSystem& sys, Reduction& rest) {
+    ZeroFlowFinder flows;
+    ZeroBlockFinder blocks;
+    Reduction whole, closed;
+    return flows.reduce(sys, whole) && blocks.split(sys, whole, closed, rest);
+}
+
+// The exact solution taken into the tree basis must satisfy every row of
+// the basis exactly, and unfolding it must give the solution back.
+void expect_exact_change_of_unknowns(const EquationSystem& sys, const std::string& what) {
+    const auto exact = dense_rational_solution(sys);
+    Reduction rest;
+    if (!exact || !reduce(sys, rest)) return;
+    TreeBasis basis;
+    ASSERT_TRUE(basis.build(sys, rest)) << what;
+    const int n = static_cast<int>(rest.cols.size());
+    std::vector<mpq_class> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) x[k] = y[k] = (*exact)[rest.cols[k]];
+    for (const auto& [col, parent] : basis.unfold()) y[col] = x[col] - x[parent];
+
+    const SparseRows& rows = basis.rows();
+    ASSERT_EQ(rows.rows(), n) << what;
+    for (int r = 0; r < n; ++r) {
+        mpq_class sum = 0;
+        for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) sum += mpq_class(rows.value[k]) * y[rows.col[k]];
+        ASSERT_TRUE(sum == mpq_class(rows.rhs[r])) << what << " row " << r;
+    }
+    std::vector<mpq_class> back = y;
+    for (const auto& [col, parent] : basis.unfold()) back[col] += back[parent];
+    for (int k = 0; k < n; ++k) ASSERT_TRUE(back[k] == x[k]) << what << " unknown " << rest.cols[k];
+    for (const auto& [row, col] : basis.plan()) {
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, n);
+        ASSERT_GE(col, 0);
+        ASSERT_LT(col, n);
+    }
+}
+
+TEST(TreeBasis, RowsAreTheSystemsOwnInTheNewUnknowns) {
+    // Random tableaus: wires, open and closed contacts, meters, parts tied
+    // to the reference, wire ends that name nothing.
+    std::mt19937_64 rng(314);
+    auto sys = std::make_unique<EquationSystem>();
+    for (int round = 0; round < 40; ++round) {
+        TableauCircuit c = random_circuit(rng, 10 + round % 50);
+        c.tie_isolated_parts();
+        if (round % 4 == 0) c.wire(TableauCircuit::node_a(0), 999999);
+        form_tableau(c, *sys);
+        expect_exact_change_of_unknowns(*sys, "tableau " + std::to_string(round));
+    }
+    // The near-limit family as the pass forms it, settled first.
+    for (const auto& [unknowns, seed] : {std::pair{60, 1u}, {100, 2u}, {100, 3u}, {180, 4u}}) {
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        Simulation sim;
+        SilentSound sound;
+        for (int pass = 0; pass < 10 && (pass == 0 || sim.resolve_pending); ++pass) {
+            sim.doing(*c);
+            apply_state_rules(*c, sim.resolve_pending, sound);
+        }
+        form_circuit_system(*c, *sys);
+        expect_exact_change_of_unknowns(*sys, "mixed " + std::to_string(unknowns));
+    }
+}
+
+TEST(TreeBasis, RefusesSystemsWithoutTheTableauLayout) {
+    auto sys = std::make_unique<EquationSystem>();
+    form_tableau(series_loop(40), *sys);
+    Reduction rest;
+    ASSERT_TRUE(reduce(*sys, rest));
+    TreeBasis basis;
+    EXPECT_TRUE(basis.build(*sys, rest));
+    // A potential's coefficient other than +-1 would make the rows' sums
+    // of them inexact.
+    sys->a(2, 4) = 3;
+    ASSERT_TRUE(reduce(*sys, rest));
+    EXPECT_FALSE(basis.build(*sys, rest));
+    sys->a(2, 4) = 1;
+    ASSERT_TRUE(reduce(*sys, rest));
+    sys->branch_rows = 0;
+    EXPECT_FALSE(basis.build(*sys, rest));
+}
+
+std::uint64_t bits_of(double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+// Near-limit circuits, where the enclosures in the tableau's own unknowns
+// cannot settle: most settle in the tree basis, each to the bits the
+// rational elimination rounds to, on the first solve and the repeated ones.
+TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
+    auto sys = std::make_unique<EquationSystem>();
+    int in_tree = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, 460);
+        form_circuit_system(*c, *sys);
+        Solution reference{}, x{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        ExactSolver solver;
+        for (int solve = 0; solve < 3; ++solve) {
+            x.fill(-42.0);
+            ASSERT_TRUE(solver.solve(*sys, x));
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+        }
+        const ExactSolver::Means m = solver.last_means();
+        in_tree += m == ExactSolver::Means::kTree || m == ExactSolver::Means::kTreeWide ? 1 : 0;
+    }
+    EXPECT_GE(in_tree, 3);
+}
+
+}  // namespace
+}  // namespace ampelora
