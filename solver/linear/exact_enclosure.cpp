@@ -273,16 +273,13 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction&
         }
         values = &unfolded_;
     }
-    bool settled = true;
+    unsettled_ = 0;
     for (int c = 0; c < n_; ++c) {
         if (ball_rounded((*values)[c], rounded_[c])) continue;
-        settled = false;
-        if (!(wide_lower((*values)[c].mid) > (*values)[c].rad)) {
-            holds_zero_ = true;
-            break;
-        }
+        ++unsettled_;
+        if (!(wide_lower((*values)[c].mid) > (*values)[c].rad)) holds_zero_ = true;
     }
-    if (!settled) return Outcome::kUndecided;
+    if (unsettled_ > 0) return Outcome::kUndecided;
     for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];
     for (int c : reduction.zero_cols) solution[c] = 0.0;
     return Outcome::kSolved;

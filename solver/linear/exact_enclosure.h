@@ -49,6 +49,8 @@ public:
     bool some_enclosure_holds_zero() const { return holds_zero_; }
     // Whether the last solve got through its elimination and back substitution.
     bool got_through() const { return have_x_; }
+    // After a solve that got through: how many unknowns it left unsettled.
+    int unsettled() const { return unsettled_; }
 
 private:
     struct Entry {
@@ -81,6 +83,7 @@ private:
     std::size_t plan_at_ = 0;
     bool have_x_ = false;
     bool holds_zero_ = false;
+    int unsettled_ = 0;
     std::array<double, EquationSystem::kDim> rounded_{};
     Reduction identity_;
 };

@@ -392,9 +392,40 @@ bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
     return std::isfinite(q.rad);
 }
 
-// The double nearest to every value of the enclosure, when there is one and
-// it is a normal double or an exact zero; false when the enclosure does not
-// settle the rounding.
+// Below the normal range the doubles are the multiples of 2^-1074, each
+// rounding the values within 2^-1075 of it; a value below that rounds to a
+// zero of its own sign, so the enclosure must also settle the sign.
+template <int L>
+bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_t top, double& out) {
+    using wide_detail::kDown;
+    using wide_detail::kUp;
+    const mp_limb_t head = mag.m[L - 1];
+    const std::int64_t drop = 63 - (top + 1074);  // bits of head below 2^-1074: at least 12
+    std::uint64_t kept = 0;
+    if (drop < 64)
+        kept = static_cast<std::uint64_t>((head >> drop) + ((head >> (drop - 1)) & 1));
+    else if (drop == 64)
+        kept = static_cast<std::uint64_t>(head >> 63);
+    const double y = std::ldexp(static_cast<double>(kept), -1074);
+    const Wide<L> half = Wide<L>::of(std::ldexp(1.0L, -1075));
+    bool e1 = true, e2 = true, e3 = true;
+    const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);
+    const Wide<L> room_below = wide_add(offset, half, e2);
+    const Wide<L> room_above = wide_add(half, offset.negated(), e3);
+    long double rad = b.rad;
+    if (!(e1 && e2 && e3)) rad += wide_upper(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
+    rad *= kUp;
+    if (room_below.neg || room_above.neg) return false;
+    if (!(wide_lower(room_below) * kDown > rad && wide_lower(room_above) * kDown > rad)) return false;
+    if (kept == 0 && !(wide_lower(mag) * kDown > rad)) return false;
+    out = b.mid.neg ? -y : y;
+    return true;
+}
+
+// The double nearest to every value of the enclosure, when there is one (a
+// normal or smaller double, a zero of the value's sign, or an exact zero);
+// false when the enclosure does not settle the rounding, or the value lies
+// within a binade or two of the normal range's ends.
 template <int L>
 bool ball_rounded(const Ball<L>& b, double& out) {
     using wide_detail::kDown;
@@ -406,6 +437,7 @@ bool ball_rounded(const Ball<L>& b, double& out) {
     }
     const Wide<L> mag = b.mid.magnitude();
     const std::int64_t top = mag.e + Wide<L>::kBits - 1;  // |mid| in [2^top, 2^(top+1))
+    if (top < -1022) return ball_rounded_below_normal(b, mag, top, out);
     if (top < -1020 || top > 1022) return false;
     // The double nearest the midpoint; the enclosure must then lie strictly
     // inside that double's rounding interval.

@@ -64,5 +64,38 @@ TEST(WideArithmetic, LongDoublesReadInExactly) {
     }
 }
 
+// Below the normal range: the multiples of 2^-1074, ties left undecided, and
+// values below half the smallest one rounding to a zero of their own sign
+// only when the enclosure settles that sign. Every case is exact in a long
+// double, whose own rounding to double gives the answer.
+TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
+    const long double step = std::ldexp(1.0L, -1074);
+    struct Case {
+        long double steps;  // the midpoint, in steps of 2^-1074
+        long double rad;    // in steps
+        bool settles;
+    };
+    const std::vector<Case> cases{
+        {3.25L, 0.1L, true},    {3.75L, 0.1L, true},   {3.5L, 0.0L, false},  {3.5L, 1e-6L, false},
+        {3.49L, 0.001L, true},  {3.49L, 0.02L, false}, {0.25L, 0.1L, true},  {0.25L, 0.3L, false},
+        {0.5L, 0.0L, false},    {0.75L, 0.1L, true},   {1e-30L, 1e-31L, true}, {1e-30L, 2e-30L, false},
+        {4503599627370495.75L, 0.1L, true},  // rounds up to the smallest normal double
+        {123456.125L, 0.01L, true},
+    };
+    for (const Case& c : cases) {
+        for (const int sign : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << c.steps << " " << c.rad << " " << sign);
+            const long double v = sign * c.steps * step;
+            Ball<2> b{W::of(v), static_cast<long double>(c.rad * step)};
+            double out = 42;
+            ASSERT_EQ(ball_rounded(b, out), c.settles);
+            if (!c.settles) continue;
+            const double expected = static_cast<double>(v);
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(std::signbit(out), std::signbit(expected));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ampelora
