@@ -1,5 +1,6 @@
 #include "solver/linear/exact_solver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -98,6 +99,23 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     return tree_enclosures(wide, solution);
 }
 
+// The second pass of a structure the tree enclosures settled times them
+// against one rational elimination and keeps the quicker: on a long chain
+// of plain elements the rational numbers stay short. Both give the same
+// rounded solution, so the clock decides only how long later passes take.
+std::optional<bool> ExactSolver::weigh_tree(Means means, const EquationSystem& sys,
+                                            std::array<double, EquationSystem::kDim>& solution) {
+    using Clock = std::chrono::steady_clock;
+    habit_.weighed = true;
+    const Clock::time_point start = Clock::now();
+    const std::optional<bool> answer = attempt(means, sys, solution);
+    const Clock::duration in_tree = Clock::now() - start;
+    if (answer != true) return answer;
+    const Clock::time_point again = Clock::now();
+    if (rational(sys, scratch_) && Clock::now() - again < in_tree) habit_.means = Means::kRational;
+    return answer;
+}
+
 // The first passes of a circuit that needs the unlimited rational
 // elimination try each of a few pivot-search widths once; later passes use
 // the one with the fewest limb products, a measure that does not depend on the
@@ -159,8 +177,11 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         if (answer) habit_.means = means;
         return answer;
     };
-    if (repeat)
-        if (const auto answer = attempt(first, sys, solution)) return *answer;
+    if (repeat) {
+        const bool in_tree = first == Means::kTree || first == Means::kTreeWide;
+        const auto answer = in_tree && !habit_.weighed ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
+        if (answer) return *answer;
+    }
 
     // The rational elimination is quick while the numbers stay short, as
     // they do in most circuits; past a budget other means are tried first.

@@ -54,12 +54,16 @@ private:
         std::size_t widths_tried = 0;
         std::size_t best_width = 0;
         long best_products = 0;
+        // Whether the tree enclosures that settled it have been timed
+        // against the rational elimination, which some circuits favour.
+        bool weighed = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
                                 std::array<double, EquationSystem::kDim>& solution);
-    std::optional<bool> after_narrow(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> scaled(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> weigh_tree(Means means, const EquationSystem& sys,
+                                   std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
     std::uint64_t structure_of(const EquationSystem& sys) const;

@@ -157,7 +157,7 @@ bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out) {
     subtree_open_.assign(size, 0);
     next_edge_.assign(size, 0);
     for (const bool balances_only : {true, false}) {
-        if (balances_only && sys.first_balance_row <= 0) continue;
+        if (balances_only != (sys.first_balance_row > 0)) continue;
         bool changed = true;
         while (changed)
             if (!pass(sys, balances_only, changed)) return false;
