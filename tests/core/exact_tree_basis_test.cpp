@@ -112,7 +112,8 @@ std::uint64_t bits_of(double d) {
 
 // Near-limit circuits, where the enclosures in the tableau's own unknowns
 // cannot settle: most settle in the tree basis, each to the bits the
-// rational elimination rounds to, on the first solve and the repeated ones.
+// rational elimination rounds to, on the first solve and the repeated ones
+// (the second of which also times the rational elimination).
 TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
     auto sys = std::make_unique<EquationSystem>();
     int in_tree = 0;
@@ -129,9 +130,11 @@ TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
             x.fill(-42.0);
             ASSERT_TRUE(solver.solve(*sys, x));
             for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+            // The first solve's means; the second may keep the rational
+            // elimination instead, by the clock.
+            const ExactSolver::Means m = solver.last_means();
+            if (solve == 0) in_tree += m == ExactSolver::Means::kTree || m == ExactSolver::Means::kTreeWide ? 1 : 0;
         }
-        const ExactSolver::Means m = solver.last_means();
-        in_tree += m == ExactSolver::Means::kTree || m == ExactSolver::Means::kTreeWide ? 1 : 0;
     }
     EXPECT_GE(in_tree, 3);
 }
