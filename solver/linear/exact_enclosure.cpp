@@ -152,6 +152,8 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
         merged_.push_back({std::min(tc, pc), v});
     }
     t.entries.assign(merged_.begin(), merged_.end());  // copied, so that each row keeps its own capacity
+    work_ += static_cast<long>(merged_.size());
+    if (budget_ > 0 && work_ > budget_) return false;
     t.rhs = ball_sub(t.rhs, ball_mul(l, p.rhs));
     row_max_[target] = row_max;
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
@@ -253,6 +255,7 @@ template <int L>
 typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction& reduction, const Pairs* unfold,
                                                                  std::array<double, EquationSystem::kDim>& solution,
                                                                  const std::vector<int>* scale) {
+    work_ = 0;
     if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
     if (scale != nullptr) {
         for (int c = 0; c < n_; ++c) {

@@ -51,6 +51,10 @@ public:
     bool got_through() const { return have_x_; }
     // After a solve that got through: how many unknowns it left unsettled.
     int unsettled() const { return unsettled_; }
+    // Entries the elimination may write before it gives up (0: no limit):
+    // a change of unknowns can fill a wide parallel bank densely.
+    void set_budget(long entries) { budget_ = entries; }
+    long work() const { return work_; }
 
 private:
     struct Entry {
@@ -84,6 +88,8 @@ private:
     bool have_x_ = false;
     bool holds_zero_ = false;
     int unsettled_ = 0;
+    long budget_ = 0;
+    long work_ = 0;
     std::array<double, EquationSystem::kDim> rounded_{};
     Reduction identity_;
 };

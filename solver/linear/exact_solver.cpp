@@ -12,6 +12,11 @@ namespace {
 // (a few tenths of a millisecond), then a longer one (a few milliseconds).
 constexpr long kQuickBudget = 2500;
 constexpr long kRationalBudget = 30000;
+// Entries the eliminations in the tree basis may write: about three times
+// what the near-limit family needs. A wide parallel bank fills that basis
+// densely (two million entries at 500 unknowns); it is the tableau's own
+// enclosures or the rational elimination that settle it.
+constexpr long kTreeBudget = 60000;
 // Unknowns from which the 512-bit tree enclosures go before the rational
 // elimination (measured on the near-limit family: at 100 unknowns the
 // rational one is about twice as quick, from 400 on it is slower).
@@ -90,6 +95,9 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
 std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
                                       std::array<double, EquationSystem::kDim>& solution) {
     if (!tree_basis_.build(sys, reduction_)) return std::nullopt;
+    tree_approximate_.set_budget(kTreeBudget);
+    tree_narrow_.set_budget(kTreeBudget);
+    tree_wide_.set_budget(kTreeBudget);
     if (tree_scale_known_)
         if (const auto answer = tree_enclosures(wide, solution)) return answer;
     const TreeBasis& b = tree_basis_;
