@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "solver/linear/exact_enclosure.h"
 #include "solver/linear/exact_rational.h"
 #include "solver/linear/exact_solver.h"
 #include "solver/linear/exact_tree_basis.h"
@@ -102,6 +103,27 @@ TEST(TreeBasis, RefusesSystemsWithoutTheTableauLayout) {
     ASSERT_TRUE(reduce(*sys, rest));
     sys->branch_rows = 0;
     EXPECT_FALSE(basis.build(*sys, rest));
+}
+
+// A wide parallel bank fills the tree basis densely: past its budget the
+// elimination gives up and writes nothing; without one it settles.
+TEST(TreeBasis, EliminationGivesUpPastItsBudget) {
+    auto sys = std::make_unique<EquationSystem>();
+    form_tableau(parallel_bank(200), *sys);
+    Reduction rest;
+    ASSERT_TRUE(reduce(*sys, rest));
+    TreeBasis basis;
+    ASSERT_TRUE(basis.build(*sys, rest));
+    EnclosureSolver<2> narrow;
+    Solution x{};
+    x.fill(-42.0);
+    narrow.set_budget(100);
+    EXPECT_EQ(narrow.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x), EnclosureSolver<2>::Outcome::kUndecided);
+    EXPECT_FALSE(narrow.got_through());
+    for (double v : x) EXPECT_EQ(v, -42.0);
+    narrow.set_budget(0);
+    EXPECT_EQ(narrow.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x), EnclosureSolver<2>::Outcome::kSolved);
+    EXPECT_GT(narrow.work(), 100);
 }
 
 std::uint64_t bits_of(double d) {
