@@ -285,7 +285,7 @@ bool RationalSolver::eliminate() {
         },
         [&](int target, const Pivot& pivot) {
             update_row(target, pivot);
-            gave_up_ = budget_ > 0 && work_ > budget_;
+            gave_up_ = out_of_time();
             return !gave_up_;
         });
 }
@@ -296,10 +296,18 @@ bool RationalSolver::eliminate() {
 // denominator is kept once and named by its slot: comparing slots is what
 // most terms need, and an unknown's denominator is copied only when it
 // changes.
-void RationalSolver::back_substitute() {
+bool RationalSolver::out_of_time() const {
+    return (budget_ > 0 && work_ > budget_) || (timed_ && Clock::now() > deadline_);
+}
+
+bool RationalSolver::back_substitute() {
     const int one = new_slot();
     mpz_set_ui(value(one), 1);
     for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
+        if (timed_ && Clock::now() > deadline_) {
+            gave_up_ = true;
+            return false;
+        }
         Row& row = rows_[it->row];
         const int num = new_slot();
         mpz_ptr p = value(num);
@@ -399,6 +407,7 @@ void RationalSolver::back_substitute() {
         solved_num_[it->col] = num;
         solved_den_[it->col] = den;
     }
+    return true;
 }
 
 bool RationalSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
@@ -415,6 +424,17 @@ RationalSolver::Outcome RationalSolver::solve_within(const EquationSystem& sys, 
     return gave_up_ ? Outcome::kGaveUp : Outcome::kSingular;
 }
 
+RationalSolver::Outcome RationalSolver::solve_before(const EquationSystem& sys, const Reduction& reduction,
+                                                     std::array<double, EquationSystem::kDim>& solution,
+                                                     Clock::time_point deadline) {
+    timed_ = true;
+    deadline_ = deadline;
+    const bool solved = solve(sys, reduction, solution);
+    timed_ = false;
+    if (solved) return Outcome::kSolved;
+    return gave_up_ ? Outcome::kGaveUp : Outcome::kSingular;
+}
+
 bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction,
                            std::array<double, EquationSystem::kDim>& solution) {
     work_ = 0;
@@ -423,8 +443,7 @@ bool RationalSolver::solve(const EquationSystem& sys, const Reduction& reduction
     n_ = static_cast<int>(reduction.cols.size());
     if (static_cast<int>(reduction.rows.size()) != n_) return false;
     if (!load(sys, reduction)) return false;
-    if (!eliminate()) return false;
-    back_substitute();
+    if (!eliminate() || !back_substitute()) return false;
     for (int c = 0; c < n_; ++c) {
         solution[reduction.cols[c]] = rounder_.nearest_double(value(solved_num_[c]), value(solved_den_[c]), col_shift_[c]);
     }

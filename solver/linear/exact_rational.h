@@ -3,6 +3,7 @@
 // doubles, so the system is a rational one; its solution is found exactly
 // and each component rounded to the nearest double.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     enum class Outcome { kSolved, kSingular, kGaveUp };
     Outcome solve_within(const EquationSystem& sys, const Reduction& reduction,
                          std::array<double, EquationSystem::kDim>& solution, long budget);
+    // The same, giving up once the clock passes `deadline`: what a solve
+    // would cost, told without paying for more than a rival's time.
+    using Clock = std::chrono::steady_clock;
+    Outcome solve_before(const EquationSystem& sys, const Reduction& reduction,
+                         std::array<double, EquationSystem::kDim>& solution, Clock::time_point deadline);
     long work() const { return work_; }
     // Products of the lengths (in limbs) of the numbers multiplied, divided
     // and reduced by a gcd in the last solve: an estimate of its time that
@@ -75,7 +81,8 @@ private:
     const Entry* find(const Row& row, int col) const;
     void make_primitive(Row& row);
     void update_row(int target, const Pivot& pivot);
-    void back_substitute();
+    bool back_substitute();
+    bool out_of_time() const;
     void count_products(mpz_srcptr a, mpz_srcptr b, long weight = 1) {
         products_ += weight * static_cast<long>(mpz_size(a)) * static_cast<long>(mpz_size(b));
     }
@@ -95,6 +102,8 @@ private:
     QuotientRounder rounder_;
     Reduction identity_;
     long budget_ = 0;  // 0: none
+    bool timed_ = false;
+    Clock::time_point deadline_{};
     int search_width_ = kDefaultSearchWidth;
     long work_ = 0;
     long products_ = 0;

@@ -108,19 +108,22 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
 }
 
 // The second pass of a structure the tree enclosures settled times them
-// against one rational elimination and keeps the quicker: on a long chain
-// of plain elements the rational numbers stay short. Both give the same
-// rounded solution, so the clock decides only how long later passes take.
+// against one rational elimination, stopped once it takes longer, and keeps
+// the quicker: on a long chain of plain elements the rational numbers stay
+// short. Both give the same rounded solution, so the clock decides only how
+// long later passes take.
 std::optional<bool> ExactSolver::weigh_tree(Means means, const EquationSystem& sys,
                                             std::array<double, EquationSystem::kDim>& solution) {
-    using Clock = std::chrono::steady_clock;
+    using Clock = RationalSolver::Clock;
     habit_.weighed = true;
     const Clock::time_point start = Clock::now();
     const std::optional<bool> answer = attempt(means, sys, solution);
-    const Clock::duration in_tree = Clock::now() - start;
     if (answer != true) return answer;
-    const Clock::time_point again = Clock::now();
-    if (rational(sys, scratch_) && Clock::now() - again < in_tree) habit_.means = Means::kRational;
+    const Clock::time_point now = Clock::now();
+    rational_.set_search_width(kLearnedWidths[habit_.best_width]);
+    if (rational_.solve_before(sys, reduction_, scratch_, now + (now - start)) == RationalSolver::Outcome::kSolved)
+        habit_.means = Means::kRational;
+    rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
     return answer;
 }
 
