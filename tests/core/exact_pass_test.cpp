@@ -8,7 +8,6 @@
 
 #include "model/kinds.h"
 #include "solver/pass.h"
-#include "solver/response.h"
 #include "support/circuit_builder.h"
 #include "support/exact_systems.h"
 #include "support/mixed_circuit.h"
@@ -63,11 +62,7 @@ TEST(ExactPass, MixedCircuitsSolveToTheRoundedExactSolution) {
             auto c = std::make_unique<Circuit>();
             build_mixed_circuit(*c, seed, unknowns);
             Simulation settling;
-            SilentSound sound;
-            for (int pass = 0; pass < 10 && (pass == 0 || settling.resolve_pending); ++pass) {
-                settling.doing(*c);
-                apply_state_rules(*c, settling.resolve_pending, sound);
-            }
+            settle_circuit(*c, settling);
             expect_exact_pass(*c, "mixed " + std::to_string(unknowns) + " seed " + std::to_string(seed));
         }
     }
@@ -81,11 +76,7 @@ TEST(ExactPass, RepeatedPassesOfOneCircuitKeepTheExactSolution) {
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
         auto sim = std::make_unique<Simulation>();
-        SilentSound sound;
-        for (int pass = 0; pass < 10 && (pass == 0 || sim->resolve_pending); ++pass) {
-            sim->doing(*c);
-            apply_state_rules(*c, sim->resolve_pending, sound);
-        }
+        settle_circuit(*c, *sim);
         const auto exact = dense_rational_solution(sim->equations());
         ASSERT_TRUE(exact.has_value());
         for (int pass = 0; pass < 9; ++pass) {

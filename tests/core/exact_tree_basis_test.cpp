@@ -12,7 +12,6 @@
 #include "solver/linear/exact_tree_basis.h"
 #include "solver/linear/exact_zero_blocks.h"
 #include "solver/pass.h"
-#include "solver/response.h"
 #include "support/exact_systems.h"
 #include "support/mixed_circuit.h"
 #include "support/random_systems.h"
@@ -77,11 +76,7 @@ TEST(TreeBasis, RowsAreTheSystemsOwnInTheNewUnknowns) {
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
         Simulation sim;
-        SilentSound sound;
-        for (int pass = 0; pass < 10 && (pass == 0 || sim.resolve_pending); ++pass) {
-            sim.doing(*c);
-            apply_state_rules(*c, sim.resolve_pending, sound);
-        }
+        settle_circuit(*c, sim);
         form_circuit_system(*c, *sys);
         expect_exact_change_of_unknowns(*sys, "mixed " + std::to_string(unknowns));
     }

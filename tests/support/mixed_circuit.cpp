@@ -8,6 +8,8 @@
 #include "model/parameters.h"
 #include "model/placement.h"
 #include "model/wiring.h"
+#include "solver/pass.h"
+#include "solver/response.h"
 #include "support/circuit_builder.h"
 
 namespace ampelora {
@@ -155,5 +157,13 @@ private:
 }  // namespace
 
 int build_mixed_circuit(Circuit& c, std::uint32_t seed, int unknowns) { return Grower(c, seed).build(unknowns); }
+
+void settle_circuit(Circuit& c, Simulation& sim) {
+    SilentSound sound;
+    for (int pass = 0; pass < 10 && (pass == 0 || sim.resolve_pending); ++pass) {
+        sim.doing(c);
+        apply_state_rules(c, sim.resolve_pending, sound);
+    }
+}
 
 }  // namespace ampelora

@@ -10,8 +10,14 @@
 
 namespace ampelora {
 
+class Simulation;
+
 // Fills the empty circuit `c` to exactly `unknowns` unknowns (at least 40,
 // at most 499) and returns that count.
 int build_mixed_circuit(Circuit& c, std::uint32_t seed, int unknowns);
+
+// Passes as the timer makes them, each followed by the state rules, until
+// nothing is pending (at most 10): fuses and lamps that blow count.
+void settle_circuit(Circuit& c, Simulation& sim);
 
 }  // namespace ampelora
