@@ -290,6 +290,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction&
 
 template class EnclosureSolver<0>;
 template class EnclosureSolver<2>;
+template class EnclosureSolver<6>;
 template class EnclosureSolver<8>;
 template class EnclosureSolver<32>;
 

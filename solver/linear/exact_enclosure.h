@@ -96,6 +96,7 @@ private:
 
 extern template class EnclosureSolver<0>;
 extern template class EnclosureSolver<2>;
+extern template class EnclosureSolver<6>;
 extern template class EnclosureSolver<8>;
 extern template class EnclosureSolver<32>;
 

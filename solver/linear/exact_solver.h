@@ -29,7 +29,7 @@ public:
     // The means that settled the last system, from cheap to dear: a short
     // rational elimination, an enclosure of 128 bits, one of 128 bits in the
     // tree basis (exact_tree_basis.h), a longer rational elimination, one of
-    // 512 bits in the tree basis, enclosures of the scaled unknowns at 128
+    // 384 bits in the tree basis, enclosures of the scaled unknowns at 128
     // and 512 bits, one of 2048 bits, and the rational elimination without
     // limit, which settles what the enclosures cannot: exact zeros, ties,
     // values at the ends of the double range, and singular systems.
@@ -84,7 +84,7 @@ private:
     TreeBasis tree_basis_;
     EnclosureSolver<0> tree_approximate_;
     EnclosureSolver<2> tree_narrow_;
-    EnclosureSolver<8> tree_wide_;
+    EnclosureSolver<6> tree_wide_;
     std::vector<int> tree_scale_;
     bool tree_scale_known_ = false;
     Habit habit_;
