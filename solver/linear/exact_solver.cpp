@@ -108,26 +108,23 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     return tree_enclosures(wide, solution);
 }
 
-// The passes after the first of a structure the tree enclosures settled
-// time them against one rational elimination each, at each pivot-search
-// width in turn, stopped once it takes longer: the first to finish in time
-// becomes the habit (on a long chain of plain elements the rational numbers
-// stay short). Both give the same rounded solution, so the clock decides
-// only how long later passes take.
+// The second pass of a structure the tree enclosures settled times them
+// against one rational elimination, stopped once it takes longer, and keeps
+// the quicker: on a long chain of plain elements the rational numbers stay
+// short. Both give the same rounded solution, so the clock decides only how
+// long later passes take. (Timing the other pivot-search widths too, one per
+// pass, found no more on the near-limit family and doubled six passes.)
 std::optional<bool> ExactSolver::weigh_tree(Means means, const EquationSystem& sys,
                                             std::array<double, EquationSystem::kDim>& solution) {
     using Clock = RationalSolver::Clock;
-    const std::size_t width = habit_.weighed++;
+    habit_.weighed = true;
     const Clock::time_point start = Clock::now();
     const std::optional<bool> answer = attempt(means, sys, solution);
     if (answer != true) return answer;
     const Clock::time_point now = Clock::now();
-    rational_.set_search_width(kLearnedWidths[width]);
-    if (rational_.solve_before(sys, reduction_, scratch_, now + (now - start)) == RationalSolver::Outcome::kSolved) {
+    rational_.set_search_width(kLearnedWidths[habit_.best_width]);
+    if (rational_.solve_before(sys, reduction_, scratch_, now + (now - start)) == RationalSolver::Outcome::kSolved)
         habit_.means = Means::kRational;
-        habit_.best_width = width;
-        habit_.widths_tried = kLearnedWidths.size();
-    }
     rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
     return answer;
 }
@@ -195,8 +192,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     };
     if (repeat) {
         const bool in_tree = first == Means::kTree || first == Means::kTreeWide;
-        const bool weighing = in_tree && habit_.weighed < kLearnedWidths.size();
-        const auto answer = weighing ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
+        const auto answer = in_tree && !habit_.weighed ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
     }
 

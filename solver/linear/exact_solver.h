@@ -54,9 +54,9 @@ private:
         std::size_t widths_tried = 0;
         std::size_t best_width = 0;
         long best_products = 0;
-        // The pivot-search widths of the rational elimination timed so far
-        // against the tree enclosures that settled it, one per pass.
-        std::size_t weighed = 0;
+        // Whether the tree enclosures that settled it have been timed
+        // against the rational elimination, which some circuits favour.
+        bool weighed = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
