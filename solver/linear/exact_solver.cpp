@@ -48,6 +48,12 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * kFnvPrime
 
 }  // namespace
 
+ExactSolver::ExactSolver() {
+    tree_approximate_.set_budget(kTreeBudget);
+    tree_narrow_.set_budget(kTreeBudget);
+    tree_wide_.set_budget(kTreeBudget);
+}
+
 // The kept rows and columns, the columns each kept row names, and which of
 // those coefficients are zero or far from 1 (wires, open contacts, meters):
 // what a slider or the timer's next pass leaves alone, while a switch that
@@ -96,9 +102,6 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
 std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
                                       std::array<double, EquationSystem::kDim>& solution) {
     if (!tree_basis_.build(sys, reduction_)) return std::nullopt;
-    tree_approximate_.set_budget(kTreeBudget);
-    tree_narrow_.set_budget(kTreeBudget);
-    tree_wide_.set_budget(kTreeBudget);
     if (tree_scale_known_)
         if (const auto answer = tree_enclosures(wide, solution)) return answer;
     const TreeBasis& b = tree_basis_;

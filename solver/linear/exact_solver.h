@@ -19,6 +19,7 @@ namespace ampelora {
 
 class ExactSolver {
 public:
+    ExactSolver();
     // Reads rows and columns 1..sys.eq_rows and the right-hand side. For a
     // nonsingular system writes solution[1..eq_rows], each the exact value
     // correctly rounded, and returns true. For a singular one, or one with a

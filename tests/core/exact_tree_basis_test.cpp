@@ -82,13 +82,20 @@ TEST(TreeBasis, RowsAreTheSystemsOwnInTheNewUnknowns) {
     }
 }
 
-TEST(TreeBasis, RefusesSystemsWithoutTheTableauLayout) {
-    auto sys = std::make_unique<EquationSystem>();
-    form_tableau(series_loop(40), *sys);
+// A tableau, its reduction and its tree basis.
+class TreeBasisOfTableau : public ::testing::Test {
+protected:
+    bool form(const TableauCircuit& c) {
+        form_tableau(c, *sys);
+        return reduce(*sys, rest) && basis.build(*sys, rest);
+    }
+    std::unique_ptr<EquationSystem> sys = std::make_unique<EquationSystem>();
     Reduction rest;
-    ASSERT_TRUE(reduce(*sys, rest));
     TreeBasis basis;
-    EXPECT_TRUE(basis.build(*sys, rest));
+};
+
+TEST_F(TreeBasisOfTableau, RefusesSystemsWithoutTheTableauLayout) {
+    EXPECT_TRUE(form(series_loop(40)));
     // A potential's coefficient other than +-1 would make the rows' sums
     // of them inexact.
     sys->a(2, 4) = 3;
@@ -102,13 +109,8 @@ TEST(TreeBasis, RefusesSystemsWithoutTheTableauLayout) {
 
 // A wide parallel bank fills the tree basis densely: past its budget the
 // elimination gives up and writes nothing; without one it settles.
-TEST(TreeBasis, EliminationGivesUpPastItsBudget) {
-    auto sys = std::make_unique<EquationSystem>();
-    form_tableau(parallel_bank(200), *sys);
-    Reduction rest;
-    ASSERT_TRUE(reduce(*sys, rest));
-    TreeBasis basis;
-    ASSERT_TRUE(basis.build(*sys, rest));
+TEST_F(TreeBasisOfTableau, EliminationGivesUpPastItsBudget) {
+    ASSERT_TRUE(form(parallel_bank(200)));
     EnclosureSolver<2> narrow;
     Solution x{};
     x.fill(-42.0);
