@@ -32,6 +32,7 @@ bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
     // Rows are never dropped: each keeps its room for the next, larger solve.
     if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
     row_max_.assign(static_cast<std::size_t>(n), 0);
+    row_shift_.assign(static_cast<std::size_t>(n), 0);
     for (int r = 0; r < n; ++r) {
         Row& row = rows_[r];
         row.entries.clear();
@@ -46,6 +47,7 @@ bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
             const int shift = -std::ilogb(largest);
             for (Entry& e : row.entries) wide_scale(e.v.mid, shift);
             wide_scale(row.rhs.mid, shift);
+            row_shift_[r] = shift;
         }
         for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(e.v));
     }
@@ -155,6 +157,7 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
     work_ += static_cast<long>(merged_.size());
     if (budget_ > 0 && work_ > budget_) return false;
     t.rhs = ball_sub(t.rhs, ball_mul(l, p.rhs));
+    if (refinement_) steps_.push_back({target, pivot.row, l});
     row_max_[target] = row_max;
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
     return std::isfinite(t.rhs.rad);
@@ -168,19 +171,20 @@ bool EnclosureSolver<L>::eliminate() {
 }
 
 template <int L>
-bool EnclosureSolver<L>::back_substitute() {
-    x_.assign(static_cast<std::size_t>(n_), Ball<L>{});
+template <typename Rhs>
+bool EnclosureSolver<L>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L>>& x) {
+    x.assign(static_cast<std::size_t>(n_), Ball<L>{});
     for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
         const Row& row = rows_[it->row];
-        Ball<L> s = row.rhs;
+        Ball<L> s = rhs_of(it->row);
         const Ball<L>* diag = nullptr;
         for (const Entry& e : row.entries) {
             if (e.col == it->col)
                 diag = &e.v;
             else
-                s = ball_sub(s, ball_mul(e.v, x_[e.col]));
+                s = ball_sub(s, ball_mul(e.v, x[e.col]));
         }
-        if (!ball_quotient(s, *diag, x_[it->col])) return false;
+        if (!ball_quotient(s, *diag, x[it->col])) return false;
     }
     return true;
 }
@@ -215,11 +219,22 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
     stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     stamp_now_ = 0;
+    read_.clear();
+    given_ = &read_;
     const auto read = [&](int r, Row& row) {
-        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
-                                          [&](int col, double v) { row.entries.push_back({col, Ball<L>::of(v)}); });
+        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_, [&](int col, double v) {
+            row.entries.push_back({col, Ball<L>::of(v)});
+            if (refinement_) {
+                read_.col.push_back(col);
+                read_.value.push_back(v);
+            }
+        });
         const double b = sys.eq_rhs[reduction.rows[r]];
         row.rhs = Ball<L>::of(b);
+        if (refinement_) {
+            read_.start.push_back(static_cast<int>(read_.col.size()));
+            read_.rhs.push_back(b);
+        }
         return finite && std::isfinite(b);
     };
     if (!load(read, scale)) return Outcome::kNotFinite;
@@ -236,6 +251,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows&
     holds_zero_ = false;
     plan_ = &plan;
     plan_at_ = 0;
+    given_ = &rows;
     if (static_cast<int>(reduction.rows.size()) != n_ || rows.rows() != n_) return Outcome::kUndecided;
     const auto read = [&](int r, Row& row) {
         for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) {
@@ -251,38 +267,120 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows&
     return outcome;
 }
 
+namespace {
+
+// x[col] += x[parent], parents first: the system's own unknowns.
+template <int M>
+void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<Ball<M>>& x) {
+    for (const auto& [c, parent] : unfold) {
+        Ball<M> minus = x[parent];
+        minus.mid = minus.mid.negated();
+        x[c] = ball_sub(x[c], minus);
+    }
+}
+
+}  // namespace
+
+// Whether every unknown settles its rounding; the rounded values go to
+// rounded_.
+template <int L>
+template <int M>
+bool EnclosureSolver<L>::settles(const std::vector<Ball<M>>& values) {
+    unsettled_ = 0;
+    holds_zero_ = false;
+    for (int c = 0; c < n_; ++c) {
+        if (ball_rounded(values[c], rounded_[c])) continue;
+        ++unsettled_;
+        if (!(wide_lower(values[c].mid) > values[c].rad)) holds_zero_ = true;
+    }
+    return unsettled_ == 0;
+}
+
+// x = guess + A^-1 (b - A guess): the residual of the rows as given is
+// enclosed on wider limbs, and the elimination's own multipliers and pivot
+// rows, which enclose the exact ones, carry it to an enclosure of the
+// correction. Each step leaves the radii about 2^(-64 L) of the last ones
+// while the residual's own rounding allows.
+template <int L>
+bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* scale) {
+    if constexpr (kRefines) {
+        constexpr int R = kRefineLimbs;
+        const SparseRows& given = *given_;
+        guess_.resize(static_cast<std::size_t>(n_));
+        for (int c = 0; c < n_; ++c) guess_[c] = x_[c].mid.zero() ? Wide<R>{} : wide_widened<R>(x_[c].mid);
+        refined_.resize(static_cast<std::size_t>(n_));
+        residual_.resize(static_cast<std::size_t>(n_));
+        for (int step = 0; step < kRefineSteps; ++step) {
+            for (int r = 0; r < n_; ++r) {
+                residual_sum_.start(given.rhs[r]);
+                for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                    residual_sum_.subtract(given.value[k], guess_[given.col[k]]);
+                Ball<L>& t = residual_[r];
+                if (!residual_sum_.rounded(t)) return false;
+                wide_scale(t.mid, row_shift_[r]);
+                if (t.rad > 0) t.rad = std::max(std::scalbn(t.rad, row_shift_[r]), std::numeric_limits<long double>::min());
+            }
+            for (const Step& st : steps_)
+                residual_[st.target] = ball_sub(residual_[st.target], ball_mul(st.l, residual_[st.source]));
+            if (!back_substitute([&](int row) { return residual_[row]; }, correction_)) return false;
+            if (scale != nullptr) scale_back(*scale, correction_);
+            for (int c = 0; c < n_; ++c) {
+                const Ball<L>& d = correction_[c];
+                const Ball<R> minus{d.mid.zero() ? Wide<R>{} : wide_widened<R>(d.mid.negated()), d.rad};
+                refined_[c] = ball_sub(Ball<R>{guess_[c], 0}, minus);
+                if (!std::isfinite(refined_[c].rad)) return false;
+            }
+            const std::vector<Ball<R>>* values = &refined_;
+            if (unfold != nullptr) {
+                refined_unfolded_.assign(refined_.begin(), refined_.end());
+                unfold_into(*unfold, refined_unfolded_);
+                values = &refined_unfolded_;
+            }
+            if (settles(*values)) return true;
+            for (int c = 0; c < n_; ++c) guess_[c] = refined_[c].mid;
+        }
+    }
+    return false;
+}
+
+// Unknown c was solved as 2^-scale[c] times itself.
+template <int L>
+void EnclosureSolver<L>::scale_back(const std::vector<int>& scale, std::vector<Ball<L>>& x) const {
+    for (int c = 0; c < n_; ++c) {
+        wide_scale(x[c].mid, scale[c]);
+        // A radius must not round down to nothing below the normal range.
+        if (x[c].rad > 0) x[c].rad = std::max(std::scalbn(x[c].rad, scale[c]), std::numeric_limits<long double>::min());
+    }
+}
+
 template <int L>
 typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction& reduction, const Pairs* unfold,
                                                                  std::array<double, EquationSystem::kDim>& solution,
                                                                  const std::vector<int>* scale) {
     work_ = 0;
-    if (!eliminate() || !back_substitute()) return Outcome::kUndecided;
-    if (scale != nullptr) {
-        for (int c = 0; c < n_; ++c) {
-            wide_scale(x_[c].mid, (*scale)[c]);
-            // A radius must not round down to nothing below the normal range.
-            if (x_[c].rad > 0)
-                x_[c].rad = std::max(std::scalbn(x_[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
-        }
-    }
+    steps_.clear();
+    if (!eliminate() || !back_substitute([&](int row) { return rows_[row].rhs; }, x_)) return Outcome::kUndecided;
+    if (scale != nullptr) scale_back(*scale, x_);
     have_x_ = true;
     const std::vector<Ball<L>>* values = &x_;
     if (unfold != nullptr) {
         unfolded_.assign(x_.begin(), x_.end());
-        for (const auto& [c, parent] : *unfold) {
-            Ball<L> minus = unfolded_[parent];
-            minus.mid = minus.mid.negated();
-            unfolded_[c] = ball_sub(unfolded_[c], minus);
-        }
+        unfold_into(*unfold, unfolded_);
         values = &unfolded_;
     }
-    unsettled_ = 0;
-    for (int c = 0; c < n_; ++c) {
-        if (ball_rounded((*values)[c], rounded_[c])) continue;
-        ++unsettled_;
-        if (!(wide_lower((*values)[c].mid) > (*values)[c].rad)) holds_zero_ = true;
+    bool settled = settles(*values);
+    if (refinement_) {
+        // What the elimination itself left is what callers weigh.
+        const int unsettled = unsettled_;
+        const bool holds_zero = holds_zero_;
+        if (!settled && (unsettled > kRefineUnsettled || !refine(unfold, scale))) {
+            unsettled_ = unsettled;
+            holds_zero_ = holds_zero;
+        } else {
+            settled = true;
+        }
     }
-    if (unsettled_ > 0) return Outcome::kUndecided;
+    if (!settled) return Outcome::kUndecided;
     for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];
     for (int c : reduction.zero_cols) solution[c] = 0.0;
     return Outcome::kSolved;

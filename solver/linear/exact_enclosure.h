@@ -11,6 +11,7 @@
 
 #include "solver/linear/equations.h"
 #include "solver/linear/exact_buckets.h"
+#include "solver/linear/exact_residual.h"
 #include "solver/linear/exact_wide.h"
 #include "solver/linear/exact_zero_flows.h"
 #include "solver/linear/sparse_rows.h"
@@ -54,6 +55,9 @@ public:
     // Entries the elimination may write before it gives up (0: no limit):
     // a change of unknowns can fill a wide parallel bank densely.
     void set_budget(long entries) { budget_ = entries; }
+    // Whether a solve that leaves a few unknowns unsettled refines its
+    // result (L = 2 only; off by default).
+    void set_refinement(bool on) { refinement_ = kRefines && on; }
     long work() const { return work_; }
 
 private:
@@ -65,6 +69,20 @@ private:
         std::vector<Entry> entries;  // sorted by column
         Ball<L> rhs;
     };
+    // One update of a right-hand side: rhs[target] -= l * rhs[source].
+    struct Step {
+        int target;
+        int source;
+        Ball<L> l;
+    };
+    // Refinement: an elimination that leaves a few unknowns unsettled is
+    // applied again to the exact residual of its own result, which gains
+    // about 64 * L bits per step. With more left unsettled the elimination
+    // as a whole lacked precision, which the wider means supply sooner.
+    static constexpr bool kRefines = L == 2;
+    static constexpr int kRefineLimbs = 6;
+    static constexpr int kRefineSteps = 2;
+    static constexpr int kRefineUnsettled = 16;
 
     template <typename Read>
     bool load(const Read& read, const std::vector<int>* scale);
@@ -75,7 +93,12 @@ private:
     const Entry* find(const Row& row, int col) const;
     bool update_row(int target, const Pivot& pivot);
     bool eliminate();
-    bool back_substitute();
+    template <typename Rhs>
+    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L>>& x);
+    template <int M>
+    bool settles(const std::vector<Ball<M>>& values);
+    bool refine(const Pairs* unfold, const std::vector<int>* scale);
+    void scale_back(const std::vector<int>& scale, std::vector<Ball<L>>& x) const;
 
     int n_ = 0;
     std::vector<Row> rows_;
@@ -83,12 +106,23 @@ private:
     std::vector<Entry> merged_;
     std::vector<Ball<L>> x_;
     std::vector<Ball<L>> unfolded_;
+    // The rows as given, before any scaling, and the power of two each was
+    // scaled by; the elimination's right-hand-side updates in order.
+    const SparseRows* given_ = nullptr;
+    SparseRows read_;
+    std::vector<int> row_shift_;
+    std::vector<Step> steps_;
+    std::vector<Wide<kRefineLimbs>> guess_;
+    std::vector<Ball<kRefineLimbs>> refined_, refined_unfolded_;
+    ExactResidual<kRefineLimbs> residual_sum_;
+    std::vector<Ball<L>> residual_, correction_;
     const Pairs* plan_ = nullptr;
     std::size_t plan_at_ = 0;
     bool have_x_ = false;
     bool holds_zero_ = false;
     int unsettled_ = 0;
     long budget_ = 0;
+    bool refinement_ = false;
     long work_ = 0;
     std::array<double, EquationSystem::kDim> rounded_{};
     Reduction identity_;

@@ -21,6 +21,11 @@ constexpr long kTreeBudget = 60000;
 // elimination (measured on the near-limit family: at 100 unknowns the
 // rational one is about twice as quick, from 400 on it is slower).
 constexpr int kTreeWideUnknowns = 300;
+// The pass of a structure on which the tree enclosures are weighed against
+// the rational elimination: late enough that the rational one's numbers and
+// pivot widths are warm, and that a settle of a few passes (the report
+// tool's) does not pay for a weighing it cannot use.
+constexpr int kWeighOnRepeat = 3;
 
 // What a budgeted rational try settled: nonsingular or singular; nothing
 // when it gave up.
@@ -95,6 +100,10 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // gives, or the last system of this structure gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
+    // A 128-bit solve that leaves a few unknowns unsettled refines them
+    // where the 384-bit one would come next; below that size the rational
+    // elimination is quicker than either.
+    tree_narrow_.set_refinement(static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns);
     if (wide) return settled<6>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
     return settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
 }
@@ -111,7 +120,7 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     return tree_enclosures(wide, solution);
 }
 
-// The second pass of a structure the tree enclosures settled times them
+// A later pass of a structure the tree enclosures settled times them
 // against one rational elimination, stopped once it takes longer, and keeps
 // the quicker: on a long chain of plain elements the rational numbers stay
 // short. Both give the same rounded solution, so the clock decides only how
@@ -184,30 +193,37 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         habit_ = Habit{};
     }
     habit_.structure = structure;
-    // The means that settled this structure last time goes first; the
-    // sequence after it leaves it out.
+    if (repeat) ++habit_.repeats;
+    // The means that settled this structure last time goes first. Should it
+    // fail (a contact that opened or a fuse that blew leaves the structure's
+    // sizes alike), the sequence goes on after it: the cheaper means before
+    // it failed on this structure already. The sequence tries the means in
+    // the order they are declared.
     const Means first = habit_.means;
     const auto settle_with = [&](Means means) -> std::optional<bool> {
-        if (repeat && means == first) return std::nullopt;
+        if (repeat && means <= first) return std::nullopt;
         const std::optional<bool> answer = attempt(means, sys, solution);
         if (answer) habit_.means = means;
         return answer;
     };
     if (repeat) {
         const bool in_tree = first == Means::kTree || first == Means::kTreeWide;
-        const auto answer = in_tree && !habit_.weighed ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
+        const bool weigh = in_tree && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
+        const auto answer = weigh ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
     }
 
     // The rational elimination is quick while the numbers stay short, as
     // they do in most circuits; past a budget other means are tried first.
     if (const auto answer = settle_with(Means::kShortRational)) return *answer;
+    const bool narrow_ran = !repeat || first < Means::kNarrow;
     if (const auto answer = settle_with(Means::kNarrow)) return *answer;
     // An elimination that found no pivot it could trust, or enclosures that
     // hold zero, mean unknowns far below the others (behind open contacts,
     // near the reference node): the tree basis often settles them, the
     // scaled and wider attempts rarely, the rational elimination always.
-    const bool stalled = !narrow_.got_through() || narrow_.some_enclosure_holds_zero();
+    if (narrow_ran) habit_.stalled = !narrow_.got_through() || narrow_.some_enclosure_holds_zero();
+    const bool stalled = habit_.stalled;
     if (const auto answer = settle_with(Means::kTree)) return *answer;
     if (stalled) {
         // The rational elimination's cost grows faster with the circuit than
@@ -218,7 +234,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         return rational(sys, solution);
     }
     if (const auto answer = settle_with(Means::kLongRational)) return *answer;
-    scale_known_ = narrow_.scales_of_result(scale_);
+    if (narrow_ran) scale_known_ = narrow_.scales_of_result(scale_);
     if (const auto answer = settle_with(Means::kScaled)) return *answer;
     // More precision cannot settle an exact zero; the rational elimination can.
     const bool zero_seen = scale_known_ && wide_.some_enclosure_holds_zero();

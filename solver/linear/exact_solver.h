@@ -55,9 +55,14 @@ private:
         std::size_t widths_tried = 0;
         std::size_t best_width = 0;
         long best_products = 0;
-        // Whether the tree enclosures that settled it have been timed
-        // against the rational elimination, which some circuits favour.
+        // Passes of this structure after its first, and whether the tree
+        // enclosures that settled it have been timed against the rational
+        // elimination, which some circuits favour.
+        int repeats = 0;
         bool weighed = false;
+        // Whether the 128-bit enclosure stalled on it: its unknowns lie far
+        // apart in size.
+        bool stalled = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,

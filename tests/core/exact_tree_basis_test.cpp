@@ -132,7 +132,7 @@ std::uint64_t bits_of(double d) {
 // Near-limit circuits, where the enclosures in the tableau's own unknowns
 // cannot settle: most settle in the tree basis, each to the bits the
 // rational elimination rounds to, on the first solve and the repeated ones
-// (the second of which also times the rational elimination).
+// (the fourth of which also times the rational elimination).
 TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
     auto sys = std::make_unique<EquationSystem>();
     int in_tree = 0;
@@ -145,17 +145,55 @@ TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
         RationalSolver rational;
         ASSERT_TRUE(rational.solve(*sys, reference));
         ExactSolver solver;
-        for (int solve = 0; solve < 3; ++solve) {
+        for (int solve = 0; solve < 5; ++solve) {
             x.fill(-42.0);
             ASSERT_TRUE(solver.solve(*sys, x));
             for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
-            // The first solve's means; the second may keep the rational
+            // The first solve's means; the fourth may keep the rational
             // elimination instead, by the clock.
             const ExactSolver::Means m = solver.last_means();
             if (solve == 0) in_tree += m == ExactSolver::Means::kTree || m == ExactSolver::Means::kTreeWide ? 1 : 0;
         }
     }
     EXPECT_GE(in_tree, 3);
+}
+
+// A 128-bit solve in the tree basis that leaves a few unknowns unsettled
+// refines them from its own residual: what settles so is the rational
+// elimination's rounding, bit for bit, and some circuits settle only so.
+TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
+    auto sys = std::make_unique<EquationSystem>();
+    int refined = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, 420);
+        form_circuit_system(*c, *sys);
+        Reduction rest;
+        ASSERT_TRUE(reduce(*sys, rest));
+        TreeBasis basis;
+        ASSERT_TRUE(basis.build(*sys, rest));
+        EnclosureSolver<0> approximate;
+        Solution x{};
+        std::vector<int> scale;
+        approximate.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
+        ASSERT_TRUE(approximate.scales_of_result(scale));
+        EnclosureSolver<2> plain, refining;
+        refining.set_refinement(true);
+        const auto settled = [&](EnclosureSolver<2>& s) {
+            x.fill(-42.0);
+            return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale) ==
+                   EnclosureSolver<2>::Outcome::kSolved;
+        };
+        if (settled(plain)) continue;
+        if (!settled(refining)) continue;
+        ++refined;
+        Solution reference{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+    }
+    EXPECT_GE(refined, 2);
 }
 
 }  // namespace
