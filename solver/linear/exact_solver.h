@@ -33,7 +33,8 @@ public:
     // 384 bits in the tree basis, enclosures of the scaled unknowns at 128
     // and 512 bits, one of 2048 bits, and the rational elimination without
     // limit, which settles what the enclosures cannot: exact zeros, ties,
-    // values at the ends of the double range, and singular systems.
+    // values at the ends of the double range, and singular systems. The
+    // solve tries them in this order.
     enum class Means { kShortRational, kNarrow, kTree, kLongRational, kTreeWide, kScaled, kWidest, kRational };
     Means last_means() const { return habit_.means; }
     // The pivot-search widths the unlimited rational elimination tries, one
