@@ -219,22 +219,12 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
     stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     stamp_now_ = 0;
-    read_.clear();
-    given_ = &read_;
+    given_ = nullptr;
     const auto read = [&](int r, Row& row) {
-        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_, [&](int col, double v) {
-            row.entries.push_back({col, Ball<L>::of(v)});
-            if (refinement_) {
-                read_.col.push_back(col);
-                read_.value.push_back(v);
-            }
-        });
+        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
+                                          [&](int col, double v) { row.entries.push_back({col, Ball<L>::of(v)}); });
         const double b = sys.eq_rhs[reduction.rows[r]];
         row.rhs = Ball<L>::of(b);
-        if (refinement_) {
-            read_.start.push_back(static_cast<int>(read_.col.size()));
-            read_.rhs.push_back(b);
-        }
         return finite && std::isfinite(b);
     };
     if (!load(read, scale)) return Outcome::kNotFinite;
@@ -304,10 +294,11 @@ bool EnclosureSolver<L>::settles(const std::vector<Ball<M>>& values) {
 template <int L>
 bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* scale) {
     if constexpr (kRefines) {
+        if (given_ == nullptr) return false;
         constexpr int R = kRefineLimbs;
         const SparseRows& given = *given_;
         guess_.resize(static_cast<std::size_t>(n_));
-        for (int c = 0; c < n_; ++c) guess_[c] = x_[c].mid.zero() ? Wide<R>{} : wide_widened<R>(x_[c].mid);
+        for (int c = 0; c < n_; ++c) guess_[c] = wide_widened<R>(x_[c].mid);
         refined_.resize(static_cast<std::size_t>(n_));
         residual_.resize(static_cast<std::size_t>(n_));
         for (int step = 0; step < kRefineSteps; ++step) {
@@ -326,7 +317,7 @@ bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* sca
             if (scale != nullptr) scale_back(*scale, correction_);
             for (int c = 0; c < n_; ++c) {
                 const Ball<L>& d = correction_[c];
-                const Ball<R> minus{d.mid.zero() ? Wide<R>{} : wide_widened<R>(d.mid.negated()), d.rad};
+                const Ball<R> minus{wide_widened<R>(d.mid.negated()), d.rad};
                 refined_[c] = ball_sub(Ball<R>{guess_[c], 0}, minus);
                 if (!std::isfinite(refined_[c].rad)) return false;
             }

@@ -55,8 +55,8 @@ public:
     // Entries the elimination may write before it gives up (0: no limit):
     // a change of unknowns can fill a wide parallel bank densely.
     void set_budget(long entries) { budget_ = entries; }
-    // Whether a solve that leaves a few unknowns unsettled refines its
-    // result (L = 2 only; off by default).
+    // Whether a solve in other unknowns that leaves a few unknowns
+    // unsettled refines its result (L = 2 only; off by default).
     void set_refinement(bool on) { refinement_ = kRefines && on; }
     long work() const { return work_; }
 
@@ -106,10 +106,10 @@ private:
     std::vector<Entry> merged_;
     std::vector<Ball<L>> x_;
     std::vector<Ball<L>> unfolded_;
-    // The rows as given, before any scaling, and the power of two each was
-    // scaled by; the elimination's right-hand-side updates in order.
+    // The rows in other unknowns as given, before any scaling, and the
+    // power of two each was scaled by; the elimination's right-hand-side
+    // updates in order.
     const SparseRows* given_ = nullptr;
-    SparseRows read_;
     std::vector<int> row_shift_;
     std::vector<Step> steps_;
     std::vector<Wide<kRefineLimbs>> guess_;

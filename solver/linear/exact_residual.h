@@ -26,7 +26,14 @@ public:
 
     void start(double b) {
         terms_.clear();
-        if (b != 0) push(Wide<1>::of(b).m, 1, Wide<1>::of(b).e, b < 0);
+        if (b == 0) return;
+        const Wide<1> w = Wide<1>::of(b);
+        Term t;
+        t.m[0] = w.m[0];
+        t.limbs = 1;
+        t.e = w.e;
+        t.neg = w.neg;
+        terms_.push_back(t);
     }
     // Subtracts a * g.
     void subtract(double a, const Wide<R>& g) {
@@ -109,14 +116,6 @@ private:
         std::int64_t e = 0;
         bool neg = false;
     };
-    void push(const mp_limb_t* m, int limbs, std::int64_t e, bool neg) {
-        Term t;
-        std::copy(m, m + limbs, t.m.data());
-        t.limbs = limbs;
-        t.e = e;
-        t.neg = neg;
-        terms_.push_back(t);
-    }
     std::vector<Term> terms_;
     std::vector<mp_limb_t> plus_, minus_;
 };

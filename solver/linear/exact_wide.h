@@ -404,25 +404,6 @@ Wide<R> wide_widened(const Wide<L>& w) {
     return r;
 }
 
-// An enclosure on L <= R limbs that holds every value of b.
-template <int L, int R>
-Ball<L> ball_narrowed(const Ball<R>& b) {
-    static_assert(R >= L && L > 0);
-    Ball<L> r;
-    if (b.mid.zero()) {
-        r.rad = b.rad;
-        return r;
-    }
-    std::copy(b.mid.m + (R - L), b.mid.m + R, r.mid.m);
-    r.mid.e = b.mid.e + 64 * (R - L);
-    r.mid.neg = b.mid.neg;
-    const bool exact = std::all_of(b.mid.m, b.mid.m + (R - L), [](mp_limb_t limb) { return limb == 0; });
-    long double rad = b.rad;
-    if (!exact) rad += wide_upper(b.mid) * wide_detail::pow2(1 - Wide<L>::kBits);
-    r.rad = wide_detail::finish_radius(rad, !exact || b.rad > 0);
-    return r;
-}
-
 // Below the normal range the doubles are the multiples of 2^-1074, each
 // rounding the values within 2^-1075 of it; a value below that rounds to a
 // zero of its own sign, so the enclosure must also settle the sign.
