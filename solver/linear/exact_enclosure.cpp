@@ -16,8 +16,8 @@ constexpr long double kPivotThreshold = 1.0L / 16;
 // What the magnitude is at least: entries that may be zero weigh nothing
 // in the threshold.
 template <int L>
-long double approx_magnitude(const Ball<L>& b) {
-    const long double low = wide_lower(b.mid) - b.rad;
+Radius<L> approx_magnitude(const Ball<L>& b) {
+    const Radius<L> low = wide_lower(b.mid) - b.rad;
     return low > 0 ? low : 0;
 }
 
@@ -41,8 +41,8 @@ bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
             for (Entry& e : row.entries) wide_scale(e.v.mid, (*scale)[e.col]);
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
         // Rows scaled by a power of two so that their largest term is near 1.
-        long double largest = wide_upper(row.rhs.mid);
-        for (const Entry& e : row.entries) largest = std::max(largest, wide_upper(e.v.mid));
+        long double largest = wide_upper_long(row.rhs.mid);
+        for (const Entry& e : row.entries) largest = std::max(largest, wide_upper_long(e.v.mid));
         if (scale != nullptr && largest > 0) {
             const int shift = -std::ilogb(largest);
             for (Entry& e : row.entries) wide_scale(e.v.mid, shift);
@@ -61,8 +61,8 @@ const typename EnclosureSolver<L>::Entry* EnclosureSolver<L>::find(const Row& ro
 
 template <int L>
 bool EnclosureSolver<L>::acceptable(const Row& row, const Entry& e) const {
-    const long double low = wide_lower(e.v.mid);
-    const long double row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
+    const Radius<L> low = wide_lower(e.v.mid);
+    const Radius<L> row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
     return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
 }
 
@@ -71,11 +71,11 @@ bool EnclosureSolver<L>::acceptable(const Row& row, const Entry& e) const {
 template <int L>
 bool EnclosureSolver<L>::choose_pivot(Pivot& pivot) {
     long best_cost = -1;
-    long double best_ratio = 0;
+    Radius<L> best_ratio = 0;
     int looked = 0;
     auto consider = [&](int r, const Entry& e, long cost) {
         if (!acceptable(rows_[r], e)) return;
-        const long double ratio = approx_magnitude(e.v) / row_max_[r];
+        const Radius<L> ratio = approx_magnitude(e.v) / row_max_[r];
         if (best_cost < 0 || cost < best_cost || (cost == best_cost && ratio > best_ratio)) {
             best_cost = cost;
             best_ratio = ratio;
@@ -118,7 +118,7 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
     Ball<L> l;
     if (!ball_quotient(find(t, pivot.col)->v, find(p, pivot.col)->v, l)) return false;
     merged_.clear();
-    long double row_max = 0;
+    Radius<L> row_max = 0;
     auto ti = t.entries.begin();
     auto pi = p.entries.begin();
     while (ti != t.entries.end() || pi != p.entries.end()) {
@@ -309,7 +309,7 @@ bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* sca
                 Ball<L>& t = residual_[r];
                 if (!residual_sum_.rounded(t)) return false;
                 wide_scale(t.mid, row_shift_[r]);
-                if (t.rad > 0) t.rad = std::max(std::scalbn(t.rad, row_shift_[r]), std::numeric_limits<long double>::min());
+                if (t.rad > 0) t.rad = std::max(std::scalbn(t.rad, row_shift_[r]), std::numeric_limits<Radius<L>>::min());
             }
             for (const Step& st : steps_)
                 residual_[st.target] = ball_sub(residual_[st.target], ball_mul(st.l, residual_[st.source]));
@@ -340,7 +340,7 @@ void EnclosureSolver<L>::scale_back(const std::vector<int>& scale, std::vector<B
     for (int c = 0; c < n_; ++c) {
         wide_scale(x[c].mid, scale[c]);
         // A radius must not round down to nothing below the normal range.
-        if (x[c].rad > 0) x[c].rad = std::max(std::scalbn(x[c].rad, scale[c]), std::numeric_limits<long double>::min());
+        if (x[c].rad > 0) x[c].rad = std::max(std::scalbn(x[c].rad, scale[c]), std::numeric_limits<Radius<L>>::min());
     }
 }
 

@@ -102,7 +102,7 @@ private:
 
     int n_ = 0;
     std::vector<Row> rows_;
-    std::vector<long double> row_max_;  // per active row: what its largest |entry| is at least
+    std::vector<Radius<L>> row_max_;  // per active row: what its largest |entry| is at least
     std::vector<Entry> merged_;
     std::vector<Ball<L>> x_;
     std::vector<Ball<L>> unfolded_;

@@ -120,22 +120,42 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     return tree_enclosures(wide, solution);
 }
 
-// A later pass of a structure the tree enclosures settled times them
-// against one rational elimination, stopped once it takes longer, and keeps
-// the quicker: on a long chain of plain elements the rational numbers stay
-// short. Both give the same rounded solution, so the clock decides only how
-// long later passes take. (Timing the other pivot-search widths too, one per
-// pass, found no more on the near-limit family and doubled six passes.)
-std::optional<bool> ExactSolver::weigh_tree(Means means, const EquationSystem& sys,
-                                            std::array<double, EquationSystem::kDim>& solution) {
+// A later pass of a structure times the means that settled it against its
+// rivals once, and keeps the quickest: the cascade's order is right on
+// average, not on every circuit. Enclosures that settled are timed against
+// one rational elimination, stopped once it takes longer (on a long chain of
+// plain elements the rational numbers stay short); a short rational
+// elimination is timed against the 128-bit enclosures, which settle many
+// circuits it settles in a fraction of its time. Every means gives the same
+// rounded solution, so the clock decides only how long later passes take.
+// (Timing the other pivot-search widths too, one per pass, found no more on
+// the near-limit family and doubled six passes.)
+std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
+                                       std::array<double, EquationSystem::kDim>& solution) {
     using Clock = RationalSolver::Clock;
     habit_.weighed = true;
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
     const std::optional<bool> answer = attempt(means, sys, solution);
     if (answer != true) return answer;
+    Clock::duration best = Clock::now() - start;
+    if (means == Means::kShortRational) {
+        for (const Means rival : {Means::kNarrow, Means::kTree}) {
+            // A first run sees whether it settles, grows the rival's rows
+            // and finds the tree's scales, none of which later passes pay.
+            if (attempt(rival, sys, scratch_) != true) continue;
+            start = Clock::now();
+            const bool settles = attempt(rival, sys, scratch_) == true;
+            const Clock::duration took = Clock::now() - start;
+            if (settles && took < best) {
+                habit_.means = rival;
+                best = took;
+            }
+        }
+        return answer;
+    }
     const Clock::time_point now = Clock::now();
     rational_.set_search_width(kLearnedWidths[habit_.best_width]);
-    if (rational_.solve_before(sys, reduction_, scratch_, now + (now - start)) == RationalSolver::Outcome::kSolved)
+    if (rational_.solve_before(sys, reduction_, scratch_, now + best) == RationalSolver::Outcome::kSolved)
         habit_.means = Means::kRational;
     rational_.set_search_width(RationalSolver::kDefaultSearchWidth);
     return answer;
@@ -196,27 +216,27 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (repeat) ++habit_.repeats;
     // The means that settled this structure last time goes first. Should it
     // fail (a contact that opened or a fuse that blew leaves the structure's
-    // sizes alike), the sequence goes on after it: the cheaper means before
-    // it failed on this structure already. The sequence tries the means in
-    // the order they are declared.
+    // sizes alike), the sequence goes on from the one it found: the cheaper
+    // means before that failed on this structure already. The sequence tries
+    // the means in the order they are declared.
     const Means first = habit_.means;
     const auto settle_with = [&](Means means) -> std::optional<bool> {
-        if (repeat && means <= first) return std::nullopt;
+        if (repeat && (means < habit_.found || means == first)) return std::nullopt;
         const std::optional<bool> answer = attempt(means, sys, solution);
-        if (answer) habit_.means = means;
+        if (answer) habit_.means = habit_.found = means;
         return answer;
     };
     if (repeat) {
-        const bool in_tree = first == Means::kTree || first == Means::kTreeWide;
-        const bool weigh = in_tree && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
-        const auto answer = weigh ? weigh_tree(first, sys, solution) : attempt(first, sys, solution);
+        const bool rivalled = first == Means::kShortRational || first == Means::kTree || first == Means::kTreeWide;
+        const bool weighing = rivalled && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
+        const auto answer = weighing ? weigh(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
     }
 
     // The rational elimination is quick while the numbers stay short, as
     // they do in most circuits; past a budget other means are tried first.
     if (const auto answer = settle_with(Means::kShortRational)) return *answer;
-    const bool narrow_ran = !repeat || first < Means::kNarrow;
+    const bool narrow_ran = !repeat || first <= Means::kNarrow;
     if (const auto answer = settle_with(Means::kNarrow)) return *answer;
     // An elimination that found no pivot it could trust, or enclosures that
     // hold zero, mean unknowns far below the others (behind open contacts,
@@ -230,7 +250,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         // the enclosures' do: below a few hundred unknowns it is the quicker.
         if (static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
             if (const auto answer = settle_with(Means::kTreeWide)) return *answer;
-        habit_.means = Means::kRational;
+        habit_.means = habit_.found = Means::kRational;
         return rational(sys, solution);
     }
     if (const auto answer = settle_with(Means::kLongRational)) return *answer;
@@ -240,7 +260,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     const bool zero_seen = scale_known_ && wide_.some_enclosure_holds_zero();
     if (!zero_seen)
         if (const auto answer = settle_with(Means::kWidest)) return *answer;
-    habit_.means = Means::kRational;
+    habit_.means = habit_.found = Means::kRational;
     return rational(sys, solution);
 }
 

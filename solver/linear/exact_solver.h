@@ -51,14 +51,16 @@ private:
     struct Habit {
         std::uint64_t structure = 0;
         Means means = Means::kShortRational;
+        // The first means of the sequence that settled it: the weighing of a
+        // later pass may have found a quicker one after it.
+        Means found = Means::kShortRational;
         // The unlimited rational elimination's pivot-search widths tried on
         // this structure so far, and the one with the fewest limb products.
         std::size_t widths_tried = 0;
         std::size_t best_width = 0;
         long best_products = 0;
-        // Passes of this structure after its first, and whether the tree
-        // enclosures that settled it have been timed against the rational
-        // elimination, which some circuits favour.
+        // Passes of this structure after its first, and whether the means
+        // that settled it has been timed against its rivals.
         int repeats = 0;
         bool weighed = false;
         // Whether the 128-bit enclosure stalled on it: its unknowns lie far
@@ -69,8 +71,8 @@ private:
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
                                 std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> scaled(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
-    std::optional<bool> weigh_tree(Means means, const EquationSystem& sys,
-                                   std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> weigh(Means means, const EquationSystem& sys,
+                              std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
     std::uint64_t structure_of(const EquationSystem& sys) const;

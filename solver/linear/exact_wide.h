@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace ampelora {
 
@@ -288,36 +289,90 @@ Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
         return wide_detail::limbs_add(a, b, exact);
 }
 
-// Bounds of |w| and a nearby value as long double, whose exponent range
-// covers every value the solve meets (beyond it they become inf or 0).
+// The type a radius and the bounds of a midpoint are kept in. The 128-bit
+// enclosures, most of the solves, use doubles: their arithmetic is several
+// times quicker than the x87's, and a value outside their range only fails
+// to settle and goes to a wider means. The wider ones keep long doubles,
+// whose exponent range covers every value the solve meets.
 template <int L>
-long double wide_upper(const Wide<L>& w) {
+struct RadiusOf {
+    using type = long double;
+};
+template <>
+struct RadiusOf<2> {
+    using type = double;
+};
+template <int L>
+using Radius = typename RadiusOf<L>::type;
+
+namespace wide_detail {
+
+// head * 2^exp2 for a head with its top bit set, rounded down to T; 0 below
+// T's range, T's largest value above it.
+template <typename T>
+T bound_below(std::uint64_t head, std::int64_t exp2) {
+    if constexpr (std::is_same_v<T, double>) {
+        const std::int64_t biased = exp2 + 63 + 1023;
+        if (biased <= 0) return 0;
+        if (biased >= 0x7ff) return std::numeric_limits<double>::max();
+        return std::bit_cast<double>((static_cast<std::uint64_t>(biased) << 52) | ((head >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    } else {
+        return make_long_double(head, exp2);
+    }
+}
+
+// The same rounded up: inf above T's range, its smallest normal value below.
+template <typename T>
+T bound_above(std::uint64_t head, std::int64_t exp2) {
+    constexpr int kDrop = 64 - std::numeric_limits<T>::digits;
+    const std::uint64_t kept = head >> kDrop;
+    const std::uint64_t all_ones = (std::uint64_t{1} << (63 - kDrop) << 1) - 1;
+    const T v = kept == all_ones ? bound_below<T>(std::uint64_t{1} << 63, exp2 + 1)
+                                 : bound_below<T>((kept + 1) << kDrop, exp2);
+    if (v == std::numeric_limits<T>::max()) return std::numeric_limits<T>::infinity();
+    return v > 0 ? v : std::numeric_limits<T>::min();
+}
+
+}  // namespace wide_detail
+
+// Bounds of |w| and a nearby value.
+template <int L>
+Radius<L> wide_upper(const Wide<L>& w) {
     if (w.zero()) return 0;
-    const std::int64_t e = w.e + Wide<L>::kBits - 64;
-    const mp_limb_t head = w.m[L - 1];
-    const long double v = head == ~mp_limb_t{0} ? wide_detail::make_long_double(mp_limb_t{1} << 63, e + 1)
-                                                : wide_detail::make_long_double(head + 1, e);
-    if (v == std::numeric_limits<long double>::max()) return INFINITY;
-    return v > 0 ? v : std::numeric_limits<long double>::min();
+    return wide_detail::bound_above<Radius<L>>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
 }
 
 template <int L>
-long double wide_lower(const Wide<L>& w) {
+Radius<L> wide_lower(const Wide<L>& w) {
     if (w.zero()) return 0;
-    return wide_detail::make_long_double(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+    return wide_detail::bound_below<Radius<L>>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
 }
 
 template <int L>
-long double wide_approx(const Wide<L>& w) {
-    const long double v = wide_lower(w);
+Radius<L> wide_approx(const Wide<L>& w) {
+    const Radius<L> v = wide_lower(w);
     return w.neg ? -v : v;
+}
+
+// The same bounds in long double, for the few checks per unknown whose
+// margins may lie below the normal doubles.
+template <int L>
+long double wide_upper_long(const Wide<L>& w) {
+    if (w.zero()) return 0;
+    return wide_detail::bound_above<long double>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+}
+
+template <int L>
+long double wide_lower_long(const Wide<L>& w) {
+    if (w.zero()) return 0;
+    return wide_detail::bound_below<long double>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
 }
 
 // An enclosure: the true value lies within rad of mid.
 template <int L>
 struct Ball {
     Wide<L> mid;
-    long double rad = 0;
+    Radius<L> rad = 0;
 
     bool exact_zero() const { return mid.zero() && rad == 0; }
     static Ball of(double d) { return {Wide<L>::of(d), 0}; }
@@ -325,51 +380,69 @@ struct Ball {
 
 namespace wide_detail {
 
-// Covers the rounding of the few long double operations of one bound
-// (each loses at most 2^-64 relative; all terms are nonnegative).
-constexpr long double kUp = 1.0L + 0x1p-56L;
-constexpr long double kDown = 1.0L - 0x1p-56L;
+// Covers the rounding of the few operations of one bound, each losing at
+// most one unit in T's last place (all terms are nonnegative), and what
+// underflow loses against a result of at least the floor below.
+template <typename T>
+constexpr T kUp = 1 + std::numeric_limits<T>::epsilon() * 16;
+template <typename T>
+constexpr T kDown = 1 - std::numeric_limits<T>::epsilon() * 16;
 
-// The radius of an inexact result, rounded up; never below the smallest
-// normal long double, which covers whatever underflow lost on the way.
-inline long double finish_radius(long double rad, bool inexact) {
+// The radius of an inexact result, rounded up; never below twice the
+// smallest normal value, which covers whatever underflow lost on the way.
+template <typename T>
+T finish_radius(T rad, bool inexact) {
     if (!inexact) return 0;
-    return std::max(rad * kUp, std::numeric_limits<long double>::min());
+    return std::max(rad * kUp<T>, 2 * std::numeric_limits<T>::min());
+}
+
+// A quotient of the midpoints good to T's precision, in any exponent range.
+template <int L>
+Wide<L> quotient_guess(const Wide<L>& a, const Wide<L>& p) {
+    using T = Radius<L>;
+    constexpr int kDrop = 64 - std::numeric_limits<T>::digits;
+    const T q = static_cast<T>(a.m[L - 1] >> kDrop) / static_cast<T>(p.m[L - 1] >> kDrop);
+    Wide<L> w = Wide<L>::of(a.neg != p.neg ? -q : q);
+    wide_scale(w, a.e - p.e);
+    return w;
 }
 
 }  // namespace wide_detail
 
 template <int L>
 Ball<L> ball_mul(const Ball<L>& a, const Ball<L>& b) {
+    using T = Radius<L>;
     if (a.exact_zero() || b.exact_zero()) return {};
     bool exact = true;
     Ball<L> r;
     r.mid = wide_mul(a.mid, b.mid, exact);
-    const long double ua = wide_upper(a.mid), ub = wide_upper(b.mid);
-    long double rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
+    if (exact && a.rad == 0 && b.rad == 0) return r;
+    const T ua = wide_upper(a.mid), ub = wide_upper(b.mid);
+    T rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
     if (!exact) rad += ua * ub * wide_detail::pow2(1 - Wide<L>::kBits);
-    r.rad = wide_detail::finish_radius(rad, !exact || a.rad > 0 || b.rad > 0);
+    r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
 
 template <int L>
 Ball<L> ball_sub(const Ball<L>& a, const Ball<L>& b) {
+    using T = Radius<L>;
     if (b.exact_zero()) return a;
     bool exact = true;
     Ball<L> r;
     r.mid = wide_add(a.mid, b.mid.negated(), exact);
-    long double rad = a.rad + b.rad;
+    if (exact && a.rad == 0 && b.rad == 0) return r;
+    T rad = a.rad + b.rad;
     if (!exact) rad += std::max(wide_upper(a.mid), wide_upper(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
-    r.rad = wide_detail::finish_radius(rad, !exact || a.rad > 0 || b.rad > 0);
+    r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
 
 // a / p for a p whose enclosure excludes zero; false otherwise.
 template <int L>
 bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
-    using wide_detail::kDown;
-    using wide_detail::kUp;
-    const long double p_low = (wide_lower(p.mid) - p.rad) * kDown;
+    using T = Radius<L>;
+    const T p_low = (wide_lower(p.mid) - p.rad) * wide_detail::kDown<T>;
     if (!(p_low > 0)) return false;
     if (a.exact_zero()) {
         q = {};
@@ -377,18 +450,18 @@ bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
     }
     // An approximate quotient refined by Newton steps, then its error bounded
     // through the residual a - p * q, whose enclosure covers every a and p.
+    constexpr int kGain = std::numeric_limits<T>::digits - 2;
     bool exact = true;
-    const long double pa = wide_approx(p.mid);
-    Wide<L> q1 = Wide<L>::of(wide_approx(a.mid) / pa);
-    for (int bits = 63; bits < Wide<L>::kBits; bits += 62) {
+    Wide<L> q1 = wide_detail::quotient_guess(a.mid, p.mid);
+    for (int bits = kGain; bits < Wide<L>::kBits; bits += kGain) {
         const Wide<L> r = wide_add(a.mid, wide_mul(p.mid, q1, exact).negated(), exact);
         if (r.zero()) break;
-        q1 = wide_add(q1, Wide<L>::of(wide_approx(r) / pa), exact);
+        q1 = wide_add(q1, wide_detail::quotient_guess(r, p.mid), exact);
     }
     const Ball<L> residual = ball_sub(a, ball_mul(p, Ball<L>{q1, 0}));
     q.mid = q1;
-    q.rad = wide_detail::finish_radius((wide_upper(residual.mid) + residual.rad) * kUp / p_low,
-                                       !residual.exact_zero());
+    q.rad = wide_detail::finish_radius<T>((wide_upper(residual.mid) + residual.rad) * wide_detail::kUp<T> / p_low,
+                                          !residual.exact_zero());
     return std::isfinite(q.rad);
 }
 
@@ -409,8 +482,8 @@ Wide<R> wide_widened(const Wide<L>& w) {
 // zero of its own sign, so the enclosure must also settle the sign.
 template <int L>
 bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_t top, double& out) {
-    using wide_detail::kDown;
-    using wide_detail::kUp;
+    constexpr long double kDown = wide_detail::kDown<long double>;
+    constexpr long double kUp = wide_detail::kUp<long double>;
     const mp_limb_t head = mag.m[L - 1];
     const std::int64_t drop = 63 - (top + 1074);  // bits of head below 2^-1074: at least 12
     std::uint64_t kept = 0;
@@ -424,12 +497,12 @@ bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_
     const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);
     const Wide<L> room_below = wide_add(offset, half, e2);
     const Wide<L> room_above = wide_add(half, offset.negated(), e3);
-    long double rad = b.rad;
-    if (!(e1 && e2 && e3)) rad += wide_upper(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
+    long double rad = static_cast<long double>(b.rad);
+    if (!(e1 && e2 && e3)) rad += wide_upper_long(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
     rad *= kUp;
     if (room_below.neg || room_above.neg) return false;
-    if (!(wide_lower(room_below) * kDown > rad && wide_lower(room_above) * kDown > rad)) return false;
-    if (kept == 0 && !(wide_lower(mag) * kDown > rad)) return false;
+    if (!(wide_lower_long(room_below) * kDown > rad && wide_lower_long(room_above) * kDown > rad)) return false;
+    if (kept == 0 && !(wide_lower_long(mag) * kDown > rad)) return false;
     out = b.mid.neg ? -y : y;
     return true;
 }
@@ -440,8 +513,8 @@ bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_
 // within a binade or two of the normal range's ends.
 template <int L>
 bool ball_rounded(const Ball<L>& b, double& out) {
-    using wide_detail::kDown;
-    using wide_detail::kUp;
+    constexpr long double kDown = wide_detail::kDown<long double>;
+    constexpr long double kUp = wide_detail::kUp<long double>;
     if (b.mid.zero()) {
         if (b.rad != 0) return false;
         out = 0.0;
@@ -461,11 +534,11 @@ bool ball_rounded(const Ball<L>& b, double& out) {
     const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);
     const Wide<L> room_below = wide_add(offset, Wide<L>::of((y - down) / 2), e2);
     const Wide<L> room_above = wide_add(Wide<L>::of((up - y) / 2), offset.negated(), e3);
-    long double rad = b.rad;
-    if (!(e1 && e2 && e3)) rad += wide_upper(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
+    long double rad = static_cast<long double>(b.rad);
+    if (!(e1 && e2 && e3)) rad += wide_upper_long(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
     rad *= kUp;
     if (room_below.neg || room_above.neg) return false;
-    if (!(wide_lower(room_below) * kDown > rad && wide_lower(room_above) * kDown > rad)) return false;
+    if (!(wide_lower_long(room_below) * kDown > rad && wide_lower_long(room_above) * kDown > rad)) return false;
     out = b.mid.neg ? -y : y;
     return true;
 }
@@ -487,6 +560,7 @@ inline void wide_scale(Wide<0>& w, std::int64_t k) {
 }
 inline long double wide_lower(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_upper(const Wide<0>& w) { return std::fabs(w.v); }
+inline long double wide_upper_long(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_approx(const Wide<0>& w) { return w.v; }
 inline Ball<0> ball_mul(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v * b.mid.v}, 0}; }
 inline Ball<0> ball_sub(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v - b.mid.v}, 0}; }

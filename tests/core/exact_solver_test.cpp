@@ -272,7 +272,8 @@ TEST_F(ExactSolverTest, ReusedSolverGivesTheSameResults) {
 
 // A slider drag: the same circuit with new resistances of ordinary size on
 // every solve, some of them singular. What settled the last system decides
-// only what is tried first; every solve must still give the reference.
+// only what is tried first, and the weighing of a later pass only which
+// means goes first after it; every solve must still give the reference.
 TEST_F(ExactSolverTest, ChangingValuesOfOneCircuitGiveEachReference) {
     std::mt19937_64 rng(77);
     TableauCircuit c = resistor_mesh(100);
@@ -284,7 +285,9 @@ TEST_F(ExactSolverTest, ChangingValuesOfOneCircuitGiveEachReference) {
     for (int start = 0; start < 3; ++start) {
         std::vector<TableauBranch> base = c.branches;
         for (TableauBranch& b : base) b.r = start == 0 ? ordinary(rng) : sizes[pick(rng)];
-        for (int step = 0; step < 4; ++step) {
+        // The first series lasts past the weighing of its later passes.
+        const int steps = start == 0 ? 9 : 4;
+        for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(testing::Message() << start << " " << step);
             // The far exponents stay; zero (ilogb's FP_ILOGB0) is redrawn as an ordinary value.
             for (std::size_t k = 0; k < base.size(); ++k) {
@@ -292,7 +295,7 @@ TEST_F(ExactSolverTest, ChangingValuesOfOneCircuitGiveEachReference) {
                 c.branches[k].r = e != FP_ILOGB0 && std::abs(e) > 20 ? base[k].r : ordinary(rng);
             }
             form_tableau(c, *sys);
-            if (step >= 2)  // a row of zeros where the structure names coefficients
+            if (step == 2 || step == 3)  // a row of zeros where the structure names coefficients
                 for (int k = sys->nz_row_start[2]; k < sys->nz_row_start[3]; ++k) sys->a(2, sys->nz_cols[k]) = 0;
             const auto ref = dense_rational_solution(*sys);
             singular += ref.has_value() ? 0 : 1;

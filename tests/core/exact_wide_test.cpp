@@ -1,3 +1,4 @@
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -67,7 +68,8 @@ TEST(WideArithmetic, LongDoublesReadInExactly) {
 // Below the normal range: the multiples of 2^-1074, ties left undecided, and
 // values below half the smallest one rounding to a zero of their own sign
 // only when the enclosure settles that sign. Every case is exact in a long
-// double, whose own rounding to double gives the answer.
+// double, whose own rounding to double gives the answer. The radii lie below
+// the normal doubles, so the enclosures are ones that keep long doubles.
 TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
     const long double step = std::ldexp(1.0L, -1074);
     struct Case {
@@ -86,7 +88,7 @@ TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
         for (const int sign : {1, -1}) {
             SCOPED_TRACE(testing::Message() << c.steps << " " << c.rad << " " << sign);
             const long double v = sign * c.steps * step;
-            Ball<2> b{W::of(v), static_cast<long double>(c.rad * step)};
+            Ball<6> b{wide_widened<6>(W::of(v)), c.rad * step};
             double out = 42;
             ASSERT_EQ(ball_rounded(b, out), c.settles);
             if (!c.settles) continue;
@@ -95,6 +97,83 @@ TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
             EXPECT_EQ(std::signbit(out), std::signbit(expected));
         }
     }
+}
+
+template <int L>
+mpq_class exact(const Wide<L>& w) {
+    mpz_class m;
+    mpz_import(m.get_mpz_t(), L, -1, sizeof(mp_limb_t), 0, 0, w.m);
+    mpq_class q(m);
+    if (w.e >= 0)
+        mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(w.e));
+    else
+        mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(-w.e));
+    return w.neg ? mpq_class(-q) : q;
+}
+
+template <typename T>
+mpq_class exact_radius(T r) {
+    return exact(Wide<2>::of(static_cast<long double>(r)));
+}
+
+// Whether the exact value lies in the ball (an infinite radius holds all).
+template <int L>
+bool holds(const Ball<L>& b, const mpq_class& v) {
+    if (!std::isfinite(b.rad)) return true;
+    return abs(v - exact(b.mid)) <= exact_radius(b.rad);
+}
+
+template <int L>
+Ball<L> pick_ball(std::mt19937_64& rng, std::int64_t e) {
+    Ball<L> b;
+    for (mp_limb_t& limb : b.mid.m) limb = rng();
+    b.mid.m[L - 1] |= mp_limb_t{1} << 63;
+    if (rng() % 3 == 0) std::fill(b.mid.m, b.mid.m + L - 1, mp_limb_t{0});  // a double's worth of bits
+    b.mid.e = e - Wide<L>::kBits;
+    b.mid.neg = (rng() & 1) != 0;
+    const unsigned kind = static_cast<unsigned>(rng() % 4);
+    if (kind > 0) b.rad = wide_upper(b.mid) * std::ldexp(Radius<L>(1), -static_cast<int>(rng() % (kind == 3 ? 8 : 130)));
+    return b;
+}
+
+// Every operation's enclosure holds the exact results of the corners of its
+// operands (products, differences and quotients are monotone between them),
+// whatever the radii and wherever the exponents lie: inside the radii's
+// range, at its ends and beyond, where the bounds must still round outward.
+template <int L>
+void check_enclosures() {
+    std::mt19937_64 rng(31 + L);
+    const std::vector<std::int64_t> exponents{0, 1, -1, 60, -60, 300, -300, 1000, -1000, 1030, -1030, 5000, -5000};
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        const std::int64_t ea = exponents[rng() % exponents.size()];
+        const std::int64_t eb = rng() % 2 == 0 ? exponents[rng() % exponents.size()] : ea - static_cast<std::int64_t>(rng() % 140);
+        const Ball<L> a = pick_ball<L>(rng, ea), b = pick_ball<L>(rng, eb);
+        const Ball<L> product = ball_mul(a, b), difference = ball_sub(a, b);
+        Ball<L> quotient;
+        const bool divided = ball_quotient(a, b, quotient);
+        for (const int sa : {-1, 1}) {
+            for (const int sb : {-1, 1}) {
+                const mpq_class x = exact(a.mid) + sa * exact_radius(a.rad);
+                const mpq_class y = exact(b.mid) + sb * exact_radius(b.rad);
+                ASSERT_TRUE(holds(product, x * y));
+                ASSERT_TRUE(holds(difference, x - y));
+                if (divided) {
+                    ASSERT_TRUE(holds(quotient, x / y));
+                }
+            }
+        }
+        const mpq_class m = abs(exact(a.mid));
+        ASSERT_TRUE(exact_radius(wide_lower(a.mid)) <= m);
+        if (std::isfinite(wide_upper(a.mid))) {
+            ASSERT_TRUE(m <= exact_radius(wide_upper(a.mid)));
+        }
+    }
+}
+
+TEST(WideArithmetic, EnclosuresHoldTheExactResults) {
+    check_enclosures<2>();
+    check_enclosures<6>();
 }
 
 }  // namespace
