@@ -15,9 +15,9 @@ constexpr long double kPivotThreshold = 1.0L / 16;
 
 // What the magnitude is at least: entries that may be zero weigh nothing
 // in the threshold.
-template <int L>
-Radius<L> approx_magnitude(const Ball<L>& b) {
-    const Radius<L> low = wide_lower(b.mid) - b.rad;
+template <int L, typename T>
+T approx_magnitude(const Ball<L, T>& b) {
+    const T low = wide_lower<L, T>(b.mid) - b.rad;
     return low > 0 ? low : 0;
 }
 
@@ -25,9 +25,9 @@ Radius<L> approx_magnitude(const Ball<L>& b) {
 
 // read(r, row) fills row r's entries in any order and its right-hand side;
 // false at a value that is not finite.
-template <int L>
+template <int L, typename T>
 template <typename Read>
-bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
+bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale) {
     const int n = n_;
     // Rows are never dropped: each keeps its room for the next, larger solve.
     if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
@@ -54,28 +54,28 @@ bool EnclosureSolver<L>::load(const Read& read, const std::vector<int>* scale) {
     return true;
 }
 
-template <int L>
-const typename EnclosureSolver<L>::Entry* EnclosureSolver<L>::find(const Row& row, int col) const {
+template <int L, typename T>
+const typename EnclosureSolver<L, T>::Entry* EnclosureSolver<L, T>::find(const Row& row, int col) const {
     return find_entry(row, col);
 }
 
-template <int L>
-bool EnclosureSolver<L>::acceptable(const Row& row, const Entry& e) const {
-    const Radius<L> low = wide_lower(e.v.mid);
-    const Radius<L> row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
+template <int L, typename T>
+bool EnclosureSolver<L, T>::acceptable(const Row& row, const Entry& e) const {
+    const T low = wide_lower<L, T>(e.v.mid);
+    const T row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
     return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
 }
 
 // Markowitz search as in the exact elimination, restricted to acceptable
 // pivots; among equal costs the one largest against its row wins.
-template <int L>
-bool EnclosureSolver<L>::choose_pivot(Pivot& pivot) {
+template <int L, typename T>
+bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
     long best_cost = -1;
-    Radius<L> best_ratio = 0;
+    T best_ratio = 0;
     int looked = 0;
     auto consider = [&](int r, const Entry& e, long cost) {
         if (!acceptable(rows_[r], e)) return;
-        const Radius<L> ratio = approx_magnitude(e.v) / row_max_[r];
+        const T ratio = approx_magnitude(e.v) / row_max_[r];
         if (best_cost < 0 || cost < best_cost || (cost == best_cost && ratio > best_ratio)) {
             best_cost = cost;
             best_ratio = ratio;
@@ -111,14 +111,14 @@ bool EnclosureSolver<L>::choose_pivot(Pivot& pivot) {
 }
 
 // target -= (target's pivot-column entry / pivot) * pivot row.
-template <int L>
-bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
+template <int L, typename T>
+bool EnclosureSolver<L, T>::update_row(int target, const Pivot& pivot) {
     Row& t = rows_[target];
     const Row& p = rows_[pivot.row];
-    Ball<L> l;
+    Ball<L, T> l;
     if (!ball_quotient(find(t, pivot.col)->v, find(p, pivot.col)->v, l)) return false;
     merged_.clear();
-    Radius<L> row_max = 0;
+    T row_max = 0;
     auto ti = t.entries.begin();
     auto pi = p.entries.begin();
     while (ti != t.entries.end() || pi != p.entries.end()) {
@@ -134,7 +134,7 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
             merged_.push_back(*ti++);
             continue;
         }
-        Ball<L> v;
+        Ball<L, T> v;
         if (pc < tc) {
             v = ball_mul(l, pi->v);
             v.mid = v.mid.negated();
@@ -163,21 +163,21 @@ bool EnclosureSolver<L>::update_row(int target, const Pivot& pivot) {
     return std::isfinite(t.rhs.rad);
 }
 
-template <int L>
-bool EnclosureSolver<L>::eliminate() {
+template <int L, typename T>
+bool EnclosureSolver<L, T>::eliminate() {
     return eliminate_rows(
         rows_, n_, [&](Pivot& pivot) { return choose_pivot(pivot); }, [](const Pivot&) {},
         [&](int target, const Pivot& pivot) { return update_row(target, pivot); });
 }
 
-template <int L>
+template <int L, typename T>
 template <typename Rhs>
-bool EnclosureSolver<L>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L>>& x) {
-    x.assign(static_cast<std::size_t>(n_), Ball<L>{});
+bool EnclosureSolver<L, T>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x) {
+    x.assign(static_cast<std::size_t>(n_), Ball<L, T>{});
     for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
         const Row& row = rows_[it->row];
-        Ball<L> s = rhs_of(it->row);
-        const Ball<L>* diag = nullptr;
+        Ball<L, T> s = rhs_of(it->row);
+        const Ball<L, T>* diag = nullptr;
         for (const Entry& e : row.entries) {
             if (e.col == it->col)
                 diag = &e.v;
@@ -189,27 +189,27 @@ bool EnclosureSolver<L>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L>>
     return true;
 }
 
-template <int L>
-bool EnclosureSolver<L>::scales_of_result(std::vector<int>& scale) const {
+template <int L, typename T>
+bool EnclosureSolver<L, T>::scales_of_result(std::vector<int>& scale) const {
     if (!have_x_) return false;
     scale.assign(static_cast<std::size_t>(n_), 0);
     for (int c = 0; c < n_; ++c) {
-        const long double v = wide_lower(x_[c].mid);
+        const long double v = wide_lower_long(result_[c].mid);
         if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(std::ilogb(v), -20000, 20000);
     }
     return true;
 }
 
-template <int L>
-typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSystem& sys,
+template <int L, typename T>
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys,
                                                                 std::array<double, EquationSystem::kDim>& solution,
                                                                 const std::vector<int>* scale) {
     identity_.identity(sys.eq_rows);
     return solve(sys, identity_, solution, scale);
 }
 
-template <int L>
-typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSystem& sys, const Reduction& reduction,
+template <int L, typename T>
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys, const Reduction& reduction,
                                                                 std::array<double, EquationSystem::kDim>& solution,
                                                                 const std::vector<int>* scale) {
     n_ = static_cast<int>(reduction.cols.size());
@@ -222,17 +222,17 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const EquationSys
     given_ = nullptr;
     const auto read = [&](int r, Row& row) {
         const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
-                                          [&](int col, double v) { row.entries.push_back({col, Ball<L>::of(v)}); });
+                                          [&](int col, double v) { row.entries.push_back({col, Ball<L, T>::of(v)}); });
         const double b = sys.eq_rhs[reduction.rows[r]];
-        row.rhs = Ball<L>::of(b);
+        row.rhs = Ball<L, T>::of(b);
         return finite && std::isfinite(b);
     };
     if (!load(read, scale)) return Outcome::kNotFinite;
     return finish(reduction, nullptr, solution, scale);
 }
 
-template <int L>
-typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows& rows, const Reduction& reduction,
+template <int L, typename T>
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const SparseRows& rows, const Reduction& reduction,
                                                                 const Pairs& plan, const Pairs& unfold,
                                                                 std::array<double, EquationSystem::kDim>& solution,
                                                                 const std::vector<int>* scale) {
@@ -246,9 +246,9 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows&
     const auto read = [&](int r, Row& row) {
         for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) {
             if (!std::isfinite(rows.value[k])) return false;
-            row.entries.push_back({rows.col[k], Ball<L>::of(rows.value[k])});
+            row.entries.push_back({rows.col[k], Ball<L, T>::of(rows.value[k])});
         }
-        row.rhs = Ball<L>::of(rows.rhs[r]);
+        row.rhs = Ball<L, T>::of(rows.rhs[r]);
         return std::isfinite(rows.rhs[r]);
     };
     const bool loaded = load(read, scale);
@@ -260,10 +260,10 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::solve(const SparseRows&
 namespace {
 
 // x[col] += x[parent], parents first: the system's own unknowns.
-template <int M>
-void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<Ball<M>>& x) {
+template <typename B>
+void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<B>& x) {
     for (const auto& [c, parent] : unfold) {
-        Ball<M> minus = x[parent];
+        B minus = x[parent];
         minus.mid = minus.mid.negated();
         x[c] = ball_sub(x[c], minus);
     }
@@ -273,15 +273,15 @@ void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<Bal
 
 // Whether every unknown settles its rounding; the rounded values go to
 // rounded_.
-template <int L>
-template <int M>
-bool EnclosureSolver<L>::settles(const std::vector<Ball<M>>& values) {
+template <int L, typename T>
+template <typename B>
+bool EnclosureSolver<L, T>::settles(const std::vector<B>& values) {
     unsettled_ = 0;
     holds_zero_ = false;
     for (int c = 0; c < n_; ++c) {
         if (ball_rounded(values[c], rounded_[c])) continue;
         ++unsettled_;
-        if (!(wide_lower(values[c].mid) > values[c].rad)) holds_zero_ = true;
+        if (!(wide_lower_long(values[c].mid) > values[c].rad)) holds_zero_ = true;
     }
     return unsettled_ == 0;
 }
@@ -291,14 +291,14 @@ bool EnclosureSolver<L>::settles(const std::vector<Ball<M>>& values) {
 // rows, which enclose the exact ones, carry it to an enclosure of the
 // correction. Each step leaves the radii about 2^(-64 L) of the last ones
 // while the residual's own rounding allows.
-template <int L>
-bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* scale) {
+template <int L, typename T>
+bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* scale) {
     if constexpr (kRefines) {
         if (given_ == nullptr) return false;
         constexpr int R = kRefineLimbs;
         const SparseRows& given = *given_;
         guess_.resize(static_cast<std::size_t>(n_));
-        for (int c = 0; c < n_; ++c) guess_[c] = wide_widened<R>(x_[c].mid);
+        for (int c = 0; c < n_; ++c) guess_[c] = wide_widened<R>(result_[c].mid);
         refined_.resize(static_cast<std::size_t>(n_));
         residual_.resize(static_cast<std::size_t>(n_));
         for (int step = 0; step < kRefineSteps; ++step) {
@@ -306,17 +306,19 @@ bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* sca
                 residual_sum_.start(given.rhs[r]);
                 for (int k = given.start[r]; k < given.start[r + 1]; ++k)
                     residual_sum_.subtract(given.value[k], guess_[given.col[k]]);
-                Ball<L>& t = residual_[r];
+                // Rounded in long double and scaled as the row was, so that
+                // a residual of a row far below 1 keeps its precision.
+                Settling t;
                 if (!residual_sum_.rounded(t)) return false;
                 wide_scale(t.mid, row_shift_[r]);
-                if (t.rad > 0) t.rad = std::max(std::scalbn(t.rad, row_shift_[r]), std::numeric_limits<Radius<L>>::min());
+                residual_[r] = {t.mid, wide_detail::radius_above<T>(std::scalbn(t.rad, row_shift_[r]))};
             }
             for (const Step& st : steps_)
                 residual_[st.target] = ball_sub(residual_[st.target], ball_mul(st.l, residual_[st.source]));
             if (!back_substitute([&](int row) { return residual_[row]; }, correction_)) return false;
-            if (scale != nullptr) scale_back(*scale, correction_);
+            scale_back(scale, correction_, correction_back_);
             for (int c = 0; c < n_; ++c) {
-                const Ball<L>& d = correction_[c];
+                const Settling& d = correction_back_[c];
                 const Ball<R> minus{wide_widened<R>(d.mid.negated()), d.rad};
                 refined_[c] = ball_sub(Ball<R>{guess_[c], 0}, minus);
                 if (!std::isfinite(refined_[c].rad)) return false;
@@ -334,28 +336,51 @@ bool EnclosureSolver<L>::refine(const Pairs* unfold, const std::vector<int>* sca
     return false;
 }
 
-// Unknown c was solved as 2^-scale[c] times itself.
-template <int L>
-void EnclosureSolver<L>::scale_back(const std::vector<int>& scale, std::vector<Ball<L>>& x) const {
+// The unknowns in the system's units: unknown c was solved as 2^-scale[c]
+// times itself.
+template <int L, typename T>
+void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x,
+                                    std::vector<Settling>& out) const {
+    out.resize(static_cast<std::size_t>(n_));
     for (int c = 0; c < n_; ++c) {
-        wide_scale(x[c].mid, scale[c]);
+        out[c] = {x[c].mid, static_cast<long double>(x[c].rad)};
+        if (scale == nullptr) continue;
+        wide_scale(out[c].mid, (*scale)[c]);
         // A radius must not round down to nothing below the normal range.
-        if (x[c].rad > 0) x[c].rad = std::max(std::scalbn(x[c].rad, scale[c]), std::numeric_limits<Radius<L>>::min());
+        if (out[c].rad > 0)
+            out[c].rad = std::max(std::scalbn(out[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
     }
 }
 
-template <int L>
-typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction& reduction, const Pairs* unfold,
+template <int L, typename T>
+bool EnclosureSolver<L, T>::reached_bottom() const {
+    // Within 64 binades of it: the floor grows a little through the sums.
+    const auto at_bottom = [](T rad) { return rad > 0 && rad <= std::numeric_limits<T>::min() * 0x1p64; };
+    for (int r = 0; r < n_; ++r) {
+        if (at_bottom(rows_[r].rhs.rad)) return true;
+        for (const Entry& e : rows_[r].entries)
+            if (at_bottom(e.v.rad)) return true;
+    }
+    if (!have_x_) return false;
+    return std::any_of(x_.begin(), x_.begin() + n_, [&](const Ball<L, T>& b) { return at_bottom(b.rad); });
+}
+
+template <int L, typename T>
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Reduction& reduction, const Pairs* unfold,
                                                                  std::array<double, EquationSystem::kDim>& solution,
                                                                  const std::vector<int>* scale) {
     work_ = 0;
     steps_.clear();
-    if (!eliminate() || !back_substitute([&](int row) { return rows_[row].rhs; }, x_)) return Outcome::kUndecided;
-    if (scale != nullptr) scale_back(*scale, x_);
+    underflowed_ = false;
+    if (!eliminate() || !back_substitute([&](int row) { return rows_[row].rhs; }, x_)) {
+        underflowed_ = reached_bottom();
+        return Outcome::kUndecided;
+    }
+    scale_back(scale, x_, result_);
     have_x_ = true;
-    const std::vector<Ball<L>>* values = &x_;
+    const std::vector<Settling>* values = &result_;
     if (unfold != nullptr) {
-        unfolded_.assign(x_.begin(), x_.end());
+        unfolded_.assign(result_.begin(), result_.end());
         unfold_into(*unfold, unfolded_);
         values = &unfolded_;
     }
@@ -371,7 +396,10 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction&
             settled = true;
         }
     }
-    if (!settled) return Outcome::kUndecided;
+    if (!settled) {
+        underflowed_ = reached_bottom();
+        return Outcome::kUndecided;
+    }
     for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];
     for (int c : reduction.zero_cols) solution[c] = 0.0;
     return Outcome::kSolved;
@@ -379,6 +407,7 @@ typename EnclosureSolver<L>::Outcome EnclosureSolver<L>::finish(const Reduction&
 
 template class EnclosureSolver<0>;
 template class EnclosureSolver<2>;
+template class EnclosureSolver<2, long double>;
 template class EnclosureSolver<6>;
 template class EnclosureSolver<8>;
 template class EnclosureSolver<32>;

@@ -18,7 +18,7 @@
 
 namespace ampelora {
 
-template <int L>
+template <int L, typename T = Radius<L>>
 class EnclosureSolver : private MarkowitzBook {
 public:
     enum class Outcome { kSolved, kUndecided, kNotFinite };
@@ -52,6 +52,10 @@ public:
     bool got_through() const { return have_x_; }
     // After a solve that got through: how many unknowns it left unsettled.
     int unsettled() const { return unsettled_; }
+    // After a solve that did not settle: whether some radius came near the
+    // bottom of T's range, below which it no longer shrinks with its value;
+    // radii of a wider range may then settle what these did not.
+    bool underflowed() const { return underflowed_; }
     // Entries the elimination may write before it gives up (0: no limit):
     // a change of unknowns can fill a wide parallel bank densely.
     void set_budget(long entries) { budget_ = entries; }
@@ -63,17 +67,17 @@ public:
 private:
     struct Entry {
         int col;
-        Ball<L> v;
+        Ball<L, T> v;
     };
     struct Row {
         std::vector<Entry> entries;  // sorted by column
-        Ball<L> rhs;
+        Ball<L, T> rhs;
     };
     // One update of a right-hand side: rhs[target] -= l * rhs[source].
     struct Step {
         int target;
         int source;
-        Ball<L> l;
+        Ball<L, T> l;
     };
     // Refinement: an elimination that leaves a few unknowns unsettled is
     // applied again to the exact residual of its own result, which gains
@@ -93,19 +97,23 @@ private:
     const Entry* find(const Row& row, int col) const;
     bool update_row(int target, const Pivot& pivot);
     bool eliminate();
+    // An unknown in the system's own units, with a radius that does not
+    // underflow at the smallest doubles.
+    using Settling = Ball<L, long double>;
     template <typename Rhs>
-    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L>>& x);
-    template <int M>
-    bool settles(const std::vector<Ball<M>>& values);
+    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x);
+    template <typename B>
+    bool settles(const std::vector<B>& values);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
-    void scale_back(const std::vector<int>& scale, std::vector<Ball<L>>& x) const;
+    bool reached_bottom() const;
+    void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 
     int n_ = 0;
     std::vector<Row> rows_;
-    std::vector<Radius<L>> row_max_;  // per active row: what its largest |entry| is at least
+    std::vector<T> row_max_;  // per active row: what its largest |entry| is at least
     std::vector<Entry> merged_;
-    std::vector<Ball<L>> x_;
-    std::vector<Ball<L>> unfolded_;
+    std::vector<Ball<L, T>> x_;
+    std::vector<Settling> result_, unfolded_;
     // The rows in other unknowns as given, before any scaling, and the
     // power of two each was scaled by; the elimination's right-hand-side
     // updates in order.
@@ -115,11 +123,13 @@ private:
     std::vector<Wide<kRefineLimbs>> guess_;
     std::vector<Ball<kRefineLimbs>> refined_, refined_unfolded_;
     ExactResidual<kRefineLimbs> residual_sum_;
-    std::vector<Ball<L>> residual_, correction_;
+    std::vector<Ball<L, T>> residual_, correction_;
+    std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;
     std::size_t plan_at_ = 0;
     bool have_x_ = false;
     bool holds_zero_ = false;
+    bool underflowed_ = false;
     int unsettled_ = 0;
     long budget_ = 0;
     bool refinement_ = false;
@@ -130,6 +140,7 @@ private:
 
 extern template class EnclosureSolver<0>;
 extern template class EnclosureSolver<2>;
+extern template class EnclosureSolver<2, long double>;
 extern template class EnclosureSolver<6>;
 extern template class EnclosureSolver<8>;
 extern template class EnclosureSolver<32>;

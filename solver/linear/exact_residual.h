@@ -48,8 +48,8 @@ public:
     }
     // An enclosure of the exact sum on L limbs; false when the terms span
     // too far to be summed.
-    template <int L>
-    bool rounded(Ball<L>& out) {
+    template <int L, typename T>
+    bool rounded(Ball<L, T>& out) {
         out = {};
         if (terms_.empty()) return true;
         std::int64_t low = terms_[0].e, high = terms_[0].e + 64 * terms_[0].limbs;
@@ -105,7 +105,8 @@ public:
         std::copy(head.data() + 1, head.data() + L + 1, out.mid.m);
         out.mid.neg = neg;
         out.mid.e = low + 64 * (top + 1) - lead - Wide<L>::kBits;
-        if (!exact) out.rad = wide_detail::finish_radius(wide_upper(out.mid) * wide_detail::pow2(1 - Wide<L>::kBits), true);
+        if (!exact)
+            out.rad = wide_detail::finish_radius<T>(wide_upper<L, T>(out.mid) * wide_detail::pow2(1 - Wide<L>::kBits), true);
         return true;
     }
 

@@ -38,9 +38,9 @@ std::optional<bool> settled(RationalSolver::Outcome outcome) {
     return std::nullopt;
 }
 
-template <int L>
-std::optional<bool> settled(typename EnclosureSolver<L>::Outcome outcome) {
-    using Outcome = typename EnclosureSolver<L>::Outcome;
+template <int L, typename T = Radius<L>>
+std::optional<bool> settled(typename EnclosureSolver<L, T>::Outcome outcome) {
+    using Outcome = typename EnclosureSolver<L, T>::Outcome;
     if (outcome == Outcome::kSolved) return true;
     if (outcome == Outcome::kNotFinite) return false;
     return std::nullopt;
@@ -56,6 +56,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * kFnvPrime
 ExactSolver::ExactSolver() {
     tree_approximate_.set_budget(kTreeBudget);
     tree_narrow_.set_budget(kTreeBudget);
+    tree_narrow_long_.set_budget(kTreeBudget);
     tree_wide_.set_budget(kTreeBudget);
 }
 
@@ -103,9 +104,22 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     // A 128-bit solve that leaves a few unknowns unsettled refines them
     // where the 384-bit one would come next; below that size the rational
     // elimination is quicker than either.
-    tree_narrow_.set_refinement(static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns);
+    const bool refine = static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns;
+    tree_narrow_.set_refinement(refine);
+    tree_narrow_long_.set_refinement(refine);
     if (wide) return settled<6>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
-    return settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+    // Radii in doubles, unless some reached the bottom of their range on
+    // this structure: long doubles then settle what they could not.
+    const auto in_long = [&] {
+        return settled<2, long double>(
+            tree_narrow_long_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+    };
+    if (habit_.tree_long) return in_long();
+    const std::optional<bool> answer =
+        settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+    if (answer || !tree_narrow_.underflowed()) return answer;
+    habit_.tree_long = true;
+    return in_long();
 }
 
 std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,

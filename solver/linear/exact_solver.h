@@ -66,6 +66,8 @@ private:
         // Whether the 128-bit enclosure stalled on it: its unknowns lie far
         // apart in size.
         bool stalled = false;
+        // Whether the 128-bit tree enclosures need long double radii on it.
+        bool tree_long = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
@@ -93,6 +95,7 @@ private:
     TreeBasis tree_basis_;
     EnclosureSolver<0> tree_approximate_;
     EnclosureSolver<2> tree_narrow_;
+    EnclosureSolver<2, long double> tree_narrow_long_;
     EnclosureSolver<6> tree_wide_;
     std::vector<int> tree_scale_;
     bool tree_scale_known_ = false;

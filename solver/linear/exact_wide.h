@@ -335,44 +335,50 @@ T bound_above(std::uint64_t head, std::int64_t exp2) {
 
 }  // namespace wide_detail
 
-// Bounds of |w| and a nearby value.
-template <int L>
-Radius<L> wide_upper(const Wide<L>& w) {
+// Bounds of |w| and a nearby value, in the radius type T.
+template <int L, typename T = Radius<L>>
+T wide_upper(const Wide<L>& w) {
     if (w.zero()) return 0;
-    return wide_detail::bound_above<Radius<L>>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+    if constexpr (L == 0)
+        return std::fabs(w.v);
+    else
+        return wide_detail::bound_above<T>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
 }
 
-template <int L>
-Radius<L> wide_lower(const Wide<L>& w) {
+template <int L, typename T = Radius<L>>
+T wide_lower(const Wide<L>& w) {
     if (w.zero()) return 0;
-    return wide_detail::bound_below<Radius<L>>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+    if constexpr (L == 0)
+        return std::fabs(w.v);
+    else
+        return wide_detail::bound_below<T>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
 }
 
-template <int L>
-Radius<L> wide_approx(const Wide<L>& w) {
-    const Radius<L> v = wide_lower(w);
+template <int L, typename T = Radius<L>>
+T wide_approx(const Wide<L>& w) {
+    const T v = wide_lower<L, T>(w);
     return w.neg ? -v : v;
 }
 
-// The same bounds in long double, for the few checks per unknown whose
-// margins may lie below the normal doubles.
+// The bounds in long double, whose range holds every value's.
 template <int L>
 long double wide_upper_long(const Wide<L>& w) {
-    if (w.zero()) return 0;
-    return wide_detail::bound_above<long double>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+    return wide_upper<L, long double>(w);
 }
 
 template <int L>
 long double wide_lower_long(const Wide<L>& w) {
-    if (w.zero()) return 0;
-    return wide_detail::bound_below<long double>(w.m[L - 1], w.e + Wide<L>::kBits - 64);
+    return wide_lower<L, long double>(w);
 }
 
-// An enclosure: the true value lies within rad of mid.
-template <int L>
+// An enclosure: the true value lies within rad of mid. The elimination
+// keeps radii in Radius<L>; the few values per unknown that are scaled back
+// to the system's units and rounded use long double radii, which do not
+// underflow at the smallest doubles.
+template <int L, typename T = Radius<L>>
 struct Ball {
     Wide<L> mid;
-    Radius<L> rad = 0;
+    T rad = 0;
 
     bool exact_zero() const { return mid.zero() && rad == 0; }
     static Ball of(double d) { return {Wide<L>::of(d), 0}; }
@@ -396,10 +402,20 @@ T finish_radius(T rad, bool inexact) {
     return std::max(rad * kUp<T>, 2 * std::numeric_limits<T>::min());
 }
 
+// A long double radius in T, rounded up; never below T's smallest normal
+// value unless it is zero.
+template <typename T>
+T radius_above(long double rad) {
+    if (rad == 0) return 0;
+    if (!(rad < static_cast<long double>(std::numeric_limits<T>::max()))) return std::numeric_limits<T>::infinity();
+    T r = static_cast<T>(rad);
+    if (static_cast<long double>(r) < rad) r = std::nextafter(r, std::numeric_limits<T>::infinity());
+    return std::max(r, std::numeric_limits<T>::min());
+}
+
 // A quotient of the midpoints good to T's precision, in any exponent range.
-template <int L>
+template <typename T, int L>
 Wide<L> quotient_guess(const Wide<L>& a, const Wide<L>& p) {
-    using T = Radius<L>;
     constexpr int kDrop = 64 - std::numeric_limits<T>::digits;
     const T q = static_cast<T>(a.m[L - 1] >> kDrop) / static_cast<T>(p.m[L - 1] >> kDrop);
     Wide<L> w = Wide<L>::of(a.neg != p.neg ? -q : q);
@@ -409,40 +425,37 @@ Wide<L> quotient_guess(const Wide<L>& a, const Wide<L>& p) {
 
 }  // namespace wide_detail
 
-template <int L>
-Ball<L> ball_mul(const Ball<L>& a, const Ball<L>& b) {
-    using T = Radius<L>;
+template <int L, typename T>
+Ball<L, T> ball_mul(const Ball<L, T>& a, const Ball<L, T>& b) {
     if (a.exact_zero() || b.exact_zero()) return {};
     bool exact = true;
-    Ball<L> r;
+    Ball<L, T> r;
     r.mid = wide_mul(a.mid, b.mid, exact);
     if (exact && a.rad == 0 && b.rad == 0) return r;
-    const T ua = wide_upper(a.mid), ub = wide_upper(b.mid);
+    const T ua = wide_upper<L, T>(a.mid), ub = wide_upper<L, T>(b.mid);
     T rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
     if (!exact) rad += ua * ub * wide_detail::pow2(1 - Wide<L>::kBits);
     r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
 
-template <int L>
-Ball<L> ball_sub(const Ball<L>& a, const Ball<L>& b) {
-    using T = Radius<L>;
+template <int L, typename T>
+Ball<L, T> ball_sub(const Ball<L, T>& a, const Ball<L, T>& b) {
     if (b.exact_zero()) return a;
     bool exact = true;
-    Ball<L> r;
+    Ball<L, T> r;
     r.mid = wide_add(a.mid, b.mid.negated(), exact);
     if (exact && a.rad == 0 && b.rad == 0) return r;
     T rad = a.rad + b.rad;
-    if (!exact) rad += std::max(wide_upper(a.mid), wide_upper(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
+    if (!exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
     r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
 
 // a / p for a p whose enclosure excludes zero; false otherwise.
-template <int L>
-bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
-    using T = Radius<L>;
-    const T p_low = (wide_lower(p.mid) - p.rad) * wide_detail::kDown<T>;
+template <int L, typename T>
+bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
+    const T p_low = (wide_lower<L, T>(p.mid) - p.rad) * wide_detail::kDown<T>;
     if (!(p_low > 0)) return false;
     if (a.exact_zero()) {
         q = {};
@@ -452,15 +465,15 @@ bool ball_quotient(const Ball<L>& a, const Ball<L>& p, Ball<L>& q) {
     // through the residual a - p * q, whose enclosure covers every a and p.
     constexpr int kGain = std::numeric_limits<T>::digits - 2;
     bool exact = true;
-    Wide<L> q1 = wide_detail::quotient_guess(a.mid, p.mid);
+    Wide<L> q1 = wide_detail::quotient_guess<T>(a.mid, p.mid);
     for (int bits = kGain; bits < Wide<L>::kBits; bits += kGain) {
         const Wide<L> r = wide_add(a.mid, wide_mul(p.mid, q1, exact).negated(), exact);
         if (r.zero()) break;
-        q1 = wide_add(q1, wide_detail::quotient_guess(r, p.mid), exact);
+        q1 = wide_add(q1, wide_detail::quotient_guess<T>(r, p.mid), exact);
     }
-    const Ball<L> residual = ball_sub(a, ball_mul(p, Ball<L>{q1, 0}));
+    const Ball<L, T> residual = ball_sub(a, ball_mul(p, Ball<L, T>{q1, 0}));
     q.mid = q1;
-    q.rad = wide_detail::finish_radius<T>((wide_upper(residual.mid) + residual.rad) * wide_detail::kUp<T> / p_low,
+    q.rad = wide_detail::finish_radius<T>((wide_upper<L, T>(residual.mid) + residual.rad) * wide_detail::kUp<T> / p_low,
                                           !residual.exact_zero());
     return std::isfinite(q.rad);
 }
@@ -480,8 +493,8 @@ Wide<R> wide_widened(const Wide<L>& w) {
 // Below the normal range the doubles are the multiples of 2^-1074, each
 // rounding the values within 2^-1075 of it; a value below that rounds to a
 // zero of its own sign, so the enclosure must also settle the sign.
-template <int L>
-bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_t top, double& out) {
+template <int L, typename T>
+bool ball_rounded_below_normal(const Ball<L, T>& b, const Wide<L>& mag, std::int64_t top, double& out) {
     constexpr long double kDown = wide_detail::kDown<long double>;
     constexpr long double kUp = wide_detail::kUp<long double>;
     const mp_limb_t head = mag.m[L - 1];
@@ -501,8 +514,8 @@ bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_
     if (!(e1 && e2 && e3)) rad += wide_upper_long(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
     rad *= kUp;
     if (room_below.neg || room_above.neg) return false;
-    if (!(wide_lower_long(room_below) * kDown > rad && wide_lower_long(room_above) * kDown > rad)) return false;
-    if (kept == 0 && !(wide_lower_long(mag) * kDown > rad)) return false;
+    if (!(wide_lower<L, long double>(room_below) * kDown > rad && wide_lower<L, long double>(room_above) * kDown > rad)) return false;
+    if (kept == 0 && !(wide_lower<L, long double>(mag) * kDown > rad)) return false;
     out = b.mid.neg ? -y : y;
     return true;
 }
@@ -511,8 +524,8 @@ bool ball_rounded_below_normal(const Ball<L>& b, const Wide<L>& mag, std::int64_
 // normal or smaller double, a zero of the value's sign, or an exact zero);
 // false when the enclosure does not settle the rounding, or the value lies
 // within a binade or two of the normal range's ends.
-template <int L>
-bool ball_rounded(const Ball<L>& b, double& out) {
+template <int L, typename T>
+bool ball_rounded(const Ball<L, T>& b, double& out) {
     constexpr long double kDown = wide_detail::kDown<long double>;
     constexpr long double kUp = wide_detail::kUp<long double>;
     if (b.mid.zero()) {
@@ -538,7 +551,7 @@ bool ball_rounded(const Ball<L>& b, double& out) {
     if (!(e1 && e2 && e3)) rad += wide_upper_long(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
     rad *= kUp;
     if (room_below.neg || room_above.neg) return false;
-    if (!(wide_lower_long(room_below) * kDown > rad && wide_lower_long(room_above) * kDown > rad)) return false;
+    if (!(wide_lower<L, long double>(room_below) * kDown > rad && wide_lower<L, long double>(room_above) * kDown > rad)) return false;
     out = b.mid.neg ? -y : y;
     return true;
 }
@@ -561,6 +574,7 @@ inline void wide_scale(Wide<0>& w, std::int64_t k) {
 inline long double wide_lower(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_upper(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_upper_long(const Wide<0>& w) { return std::fabs(w.v); }
+inline long double wide_lower_long(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_approx(const Wide<0>& w) { return w.v; }
 inline Ball<0> ball_mul(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v * b.mid.v}, 0}; }
 inline Ball<0> ball_sub(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v - b.mid.v}, 0}; }
