@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "solver/linear/exact_enclosure.h"
 #include "solver/linear/exact_rational.h"
@@ -158,42 +160,81 @@ TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
     EXPECT_GE(in_tree, 3);
 }
 
-// A 128-bit solve in the tree basis that leaves a few unknowns unsettled
-// refines them from its own residual: what settles so is the rational
-// elimination's rounding, bit for bit, and some circuits settle only so.
-TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
-    auto sys = std::make_unique<EquationSystem>();
-    int refined = 0;
-    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-        SCOPED_TRACE(seed);
+// A family circuit's system in the tree basis, with the scales the quick
+// approximate elimination gives.
+struct TreeSetup {
+    std::unique_ptr<EquationSystem> sys = std::make_unique<EquationSystem>();
+    Reduction rest;
+    TreeBasis basis;
+    std::vector<int> scale;
+
+    void build(std::uint32_t seed, int unknowns) {
         auto c = std::make_unique<Circuit>();
-        build_mixed_circuit(*c, seed, 420);
+        build_mixed_circuit(*c, seed, unknowns);
         form_circuit_system(*c, *sys);
-        Reduction rest;
         ASSERT_TRUE(reduce(*sys, rest));
-        TreeBasis basis;
         ASSERT_TRUE(basis.build(*sys, rest));
         EnclosureSolver<0> approximate;
         Solution x{};
-        std::vector<int> scale;
         approximate.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
         ASSERT_TRUE(approximate.scales_of_result(scale));
-        EnclosureSolver<2> plain, refining;
-        refining.set_refinement(true);
-        const auto settled = [&](EnclosureSolver<2>& s) {
-            x.fill(-42.0);
-            return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale) ==
-                   EnclosureSolver<2>::Outcome::kSolved;
-        };
-        if (settled(plain)) continue;
-        if (!settled(refining)) continue;
-        ++refined;
+    }
+    template <typename Solver>
+    bool settles(Solver& s, Solution& x) const {
+        x.fill(-42.0);
+        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale) == Solver::Outcome::kSolved;
+    }
+    void expect_rational_bits(const Solution& x) const {
         Solution reference{};
         RationalSolver rational;
         ASSERT_TRUE(rational.solve(*sys, reference));
         for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
     }
+};
+
+// A 128-bit solve in the tree basis that leaves a few unknowns unsettled
+// refines them from its own residual: what settles so is the rational
+// elimination's rounding, bit for bit, and some circuits settle only so.
+TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
+    int refined = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, 420);
+        EnclosureSolver<2> plain, refining;
+        refining.set_refinement(true);
+        Solution x{};
+        if (t.settles(plain, x)) continue;
+        if (!t.settles(refining, x)) continue;
+        ++refined;
+        t.expect_rational_bits(x);
+    }
     EXPECT_GE(refined, 2);
+}
+
+// Some family circuits carry values near the smallest doubles through the
+// elimination: radii kept in doubles then reach the bottom of their range
+// and say so, and the same solve with long double radii settles them, to
+// the rational elimination's bits.
+TEST(TreeBasis, RadiiAtTheBottomOfTheDoublesGiveWayToLongDoubles) {
+    int gave_way = 0;
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{5, 460}, {1, 420}, {2, 497}}) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        EnclosureSolver<2> in_doubles;
+        EnclosureSolver<2, long double> in_long_doubles;
+        Solution x{};
+        if (t.settles(in_doubles, x)) {
+            t.expect_rational_bits(x);
+            continue;
+        }
+        ASSERT_TRUE(in_doubles.underflowed());
+        ASSERT_TRUE(t.settles(in_long_doubles, x));
+        t.expect_rational_bits(x);
+        ++gave_way;
+    }
+    EXPECT_GE(gave_way, 1);
 }
 
 }  // namespace
