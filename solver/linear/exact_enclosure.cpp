@@ -278,8 +278,10 @@ template <typename B>
 bool EnclosureSolver<L, T>::settles(const std::vector<B>& values) {
     unsettled_ = 0;
     holds_zero_ = false;
+    settled_.assign(static_cast<std::size_t>(n_), true);
     for (int c = 0; c < n_; ++c) {
         if (ball_rounded(values[c], rounded_[c])) continue;
+        settled_[c] = false;
         ++unsettled_;
         if (!(wide_lower_long(values[c].mid) > values[c].rad)) holds_zero_ = true;
     }
@@ -352,17 +354,22 @@ void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std:
     }
 }
 
+// Whether what stopped the solve lay at the bottom of T's range: an entry
+// of a row the elimination found no pivot in, or an unsettled unknown's own
+// radius (within 64 binades of it: the floor grows a little through sums).
 template <int L, typename T>
-bool EnclosureSolver<L, T>::reached_bottom() const {
-    // Within 64 binades of it: the floor grows a little through the sums.
+bool EnclosureSolver<L, T>::reached_bottom(bool eliminated) const {
     const auto at_bottom = [](T rad) { return rad > 0 && rad <= std::numeric_limits<T>::min() * 0x1p64; };
-    for (int r = 0; r < n_; ++r) {
-        if (at_bottom(rows_[r].rhs.rad)) return true;
-        for (const Entry& e : rows_[r].entries)
-            if (at_bottom(e.v.rad)) return true;
+    if (eliminated) {
+        for (int c = 0; c < n_; ++c)
+            if (!settled_[c] && at_bottom(x_[c].rad)) return true;
+        return false;
     }
-    if (!have_x_) return false;
-    return std::any_of(x_.begin(), x_.begin() + n_, [&](const Ball<L, T>& b) { return at_bottom(b.rad); });
+    for (int r = 0; r < n_; ++r)
+        if (row_active_[r])
+            for (const Entry& e : rows_[r].entries)
+                if (at_bottom(e.v.rad)) return true;
+    return false;
 }
 
 template <int L, typename T>
@@ -373,7 +380,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
     steps_.clear();
     underflowed_ = false;
     if (!eliminate() || !back_substitute([&](int row) { return rows_[row].rhs; }, x_)) {
-        underflowed_ = reached_bottom();
+        underflowed_ = reached_bottom(false);
         return Outcome::kUndecided;
     }
     scale_back(scale, x_, result_);
@@ -397,7 +404,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
         }
     }
     if (!settled) {
-        underflowed_ = reached_bottom();
+        underflowed_ = reached_bottom(true);
         return Outcome::kUndecided;
     }
     for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];

@@ -105,7 +105,7 @@ private:
     template <typename B>
     bool settles(const std::vector<B>& values);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
-    bool reached_bottom() const;
+    bool reached_bottom(bool eliminated) const;
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 
     int n_ = 0;
@@ -130,6 +130,7 @@ private:
     bool have_x_ = false;
     bool holds_zero_ = false;
     bool underflowed_ = false;
+    std::vector<bool> settled_;
     int unsettled_ = 0;
     long budget_ = 0;
     bool refinement_ = false;

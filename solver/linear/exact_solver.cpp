@@ -26,6 +26,9 @@ constexpr int kTreeWideUnknowns = 300;
 // pivot widths are warm, and that a settle of a few passes (the report
 // tool's) does not pay for a weighing it cannot use.
 constexpr int kWeighOnRepeat = 3;
+// A new structure within 1/kNearSize of the last one's unknowns is its
+// neighbour: what settled the last one is tried first.
+constexpr int kNearSize = 10;
 
 // What a budgeted rational try settled: nonsingular or singular; nothing
 // when it gave up.
@@ -221,12 +224,24 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
 
     const std::uint64_t structure = structure_of(sys);
     const bool repeat = structure == habit_.structure;
+    const int unknowns = static_cast<int>(reduction_.cols.size());
+    // A new structure of about the last one's size (a fuse that blew, a
+    // contact that moved in a large circuit) mostly needs what the last one
+    // needed: when that was the tree enclosures, they go first.
+    bool prior = false;
     if (!repeat) {
+        const Habit last = habit_;
         scale_known_ = false;
         tree_scale_known_ = false;
         habit_ = Habit{};
+        const bool in_tree = last.found == Means::kTree || last.found == Means::kTreeWide;
+        if (in_tree && std::abs(unknowns - last.unknowns) * kNearSize <= unknowns) {
+            prior = true;
+            habit_.means = last.found;
+        }
     }
     habit_.structure = structure;
+    habit_.unknowns = unknowns;
     if (repeat) ++habit_.repeats;
     // The means that settled this structure last time goes first. Should it
     // fail (a contact that opened or a fuse that blew leaves the structure's
@@ -235,7 +250,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     // the means in the order they are declared.
     const Means first = habit_.means;
     const auto settle_with = [&](Means means) -> std::optional<bool> {
-        if (repeat && (means < habit_.found || means == first)) return std::nullopt;
+        if ((repeat && means < habit_.found) || ((repeat || prior) && means == first)) return std::nullopt;
         const std::optional<bool> answer = attempt(means, sys, solution);
         if (answer) habit_.means = habit_.found = means;
         return answer;
@@ -245,6 +260,12 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         const bool weighing = rivalled && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
         const auto answer = weighing ? weigh(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
+    } else if (prior) {
+        if (const auto answer = attempt(first, sys, solution)) {
+            habit_.found = first;
+            return *answer;
+        }
+        habit_.means = Means::kShortRational;
     }
 
     // The rational elimination is quick while the numbers stay short, as

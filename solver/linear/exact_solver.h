@@ -50,6 +50,7 @@ private:
     // changes how long a solve takes, never what it gives.
     struct Habit {
         std::uint64_t structure = 0;
+        int unknowns = 0;  // kept after the reduction
         Means means = Means::kShortRational;
         // The first means of the sequence that settled it: the weighing of a
         // later pass may have found a quicker one after it.

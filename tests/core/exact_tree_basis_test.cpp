@@ -134,10 +134,13 @@ std::uint64_t bits_of(double d) {
 // Near-limit circuits, where the enclosures in the tableau's own unknowns
 // cannot settle: most settle in the tree basis, each to the bits the
 // rational elimination rounds to, on the first solve and the repeated ones
-// (the fourth of which also times the rational elimination).
+// (the fourth of which also times the rational elimination), and in a solver
+// whose last system was another circuit of the family, which tries first
+// what settled that one.
 TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
     auto sys = std::make_unique<EquationSystem>();
     int in_tree = 0;
+    ExactSolver neighbour;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         auto c = std::make_unique<Circuit>();
@@ -146,6 +149,9 @@ TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
         Solution reference{}, x{};
         RationalSolver rational;
         ASSERT_TRUE(rational.solve(*sys, reference));
+        x.fill(-42.0);
+        ASSERT_TRUE(neighbour.solve(*sys, x));
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
         ExactSolver solver;
         for (int solve = 0; solve < 5; ++solve) {
             x.fill(-42.0);
