@@ -302,7 +302,20 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         guess_.resize(static_cast<std::size_t>(n_));
         for (int c = 0; c < n_; ++c) guess_[c] = wide_widened<R>(result_[c].mid);
         refined_.resize(static_cast<std::size_t>(n_));
+        refined_unfolded_.resize(static_cast<std::size_t>(n_));
         residual_.resize(static_cast<std::size_t>(n_));
+        // What settled stays settled: only the unknowns left unsettled, and
+        // the tree drops they are unfolded from, are carried to the end.
+        pending_.clear();
+        needed_.assign(static_cast<std::size_t>(n_), false);
+        for (int c = 0; c < n_; ++c)
+            if (!settled_[c]) {
+                pending_.push_back(c);
+                needed_[c] = true;
+            }
+        if (unfold != nullptr)
+            for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
+                if (needed_[it->first]) needed_[it->second] = true;
         for (int step = 0; step < kRefineSteps; ++step) {
             for (int r = 0; r < n_; ++r) {
                 residual_sum_.start(given.rhs[r]);
@@ -327,11 +340,18 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             }
             const std::vector<Ball<R>>* values = &refined_;
             if (unfold != nullptr) {
-                refined_unfolded_.assign(refined_.begin(), refined_.end());
-                unfold_into(*unfold, refined_unfolded_);
+                for (int c = 0; c < n_; ++c)
+                    if (needed_[c]) refined_unfolded_[c] = refined_[c];
+                for (const auto& [c, parent] : *unfold) {
+                    if (!needed_[c]) continue;
+                    Ball<R> minus = refined_unfolded_[parent];
+                    minus.mid = minus.mid.negated();
+                    refined_unfolded_[c] = ball_sub(refined_unfolded_[c], minus);
+                }
                 values = &refined_unfolded_;
             }
-            if (settles(*values)) return true;
+            std::erase_if(pending_, [&](int c) { return ball_rounded((*values)[c], rounded_[c]); });
+            if (pending_.empty()) return true;
             for (int c = 0; c < n_; ++c) guess_[c] = refined_[c].mid;
         }
     }

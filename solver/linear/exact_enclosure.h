@@ -122,6 +122,8 @@ private:
     std::vector<Step> steps_;
     std::vector<Wide<kRefineLimbs>> guess_;
     std::vector<Ball<kRefineLimbs>> refined_, refined_unfolded_;
+    std::vector<int> pending_;
+    std::vector<bool> needed_;
     ExactResidual<kRefineLimbs> residual_sum_;
     std::vector<Ball<L, T>> residual_, correction_;
     std::vector<Settling> correction_back_;
