@@ -86,6 +86,8 @@ private:
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 6;
     static constexpr int kRefineSteps = 2;
+    static constexpr int kRefineWideSteps = 3;
+    static constexpr long double kRefineGain = 0x1p-32L;
     static constexpr int kRefineUnsettled = 16;
 
     template <typename Read>
@@ -104,6 +106,18 @@ private:
     bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x);
     template <typename B>
     bool settles(const std::vector<B>& values);
+    // The guess, the refined unknowns (before and after unfolding) and the
+    // residual's sum of one width.
+    template <int R>
+    struct Refined {
+        std::vector<Wide<R>> guess;
+        std::vector<Ball<R>> values, unfolded;
+        ExactResidual<R> sum;
+    };
+    enum class Refining { kSettled, kStalled, kFailed };
+    template <int R, typename Start>
+    Refining refine_on(Refined<R>& store, const Start& start, int steps, const Pairs* unfold,
+                       const std::vector<int>* scale);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
     bool reached_bottom(bool eliminated) const;
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
@@ -120,11 +134,10 @@ private:
     const SparseRows* given_ = nullptr;
     std::vector<int> row_shift_;
     std::vector<Step> steps_;
-    std::vector<Wide<kRefineLimbs>> guess_;
-    std::vector<Ball<kRefineLimbs>> refined_, refined_unfolded_;
+    Refined<kRefineLimbs> narrow_refined_;
+    Refined<2 * kRefineLimbs> wide_refined_;
     std::vector<int> pending_;
     std::vector<bool> needed_;
-    ExactResidual<kRefineLimbs> residual_sum_;
     std::vector<Ball<L, T>> residual_, correction_;
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;

@@ -218,6 +218,22 @@ TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
     EXPECT_GE(refined, 2);
 }
 
+// An unknown far below the others it is entangled with (a current of 1e-149
+// beside potentials of 1) is carried past what a guess of 384 bits holds:
+// these settle only so, still to the rational elimination's bits.
+TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighboursPastTheGuessWidth) {
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{2, 460}, {4, 499}}) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        EnclosureSolver<2> refining;
+        refining.set_refinement(true);
+        Solution x{};
+        ASSERT_TRUE(t.settles(refining, x));
+        t.expect_rational_bits(x);
+    }
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination: radii kept in doubles then reach the bottom of their range
 // and say so, and the same solve with long double radii settles them, to
