@@ -79,10 +79,11 @@ private:
         int source;
         Ball<L, T> l;
     };
-    // Refinement: an elimination that leaves a few unknowns unsettled is
+    // Refinement: an elimination that leaves some unknowns unsettled is
     // applied again to the exact residual of its own result, which gains
-    // about 64 * L bits per step. With more left unsettled the elimination
-    // as a whole lacked precision, which the wider means supply sooner.
+    // about 64 * L bits per step. With more than kRefineUnsettled left the
+    // elimination as a whole lacked precision, which the wider means supply
+    // sooner.
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 6;
     static constexpr int kRefineSteps = 2;
