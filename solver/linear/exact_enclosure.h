@@ -89,7 +89,7 @@ private:
     static constexpr int kRefineSteps = 2;
     static constexpr int kRefineWideSteps = 3;
     static constexpr long double kRefineGain = 0x1p-32L;
-    static constexpr int kRefineUnsettled = 64;
+    static constexpr int kRefineUnsettled = 96;
 
     template <typename Read>
     bool load(const Read& read, const std::vector<int>* scale);
