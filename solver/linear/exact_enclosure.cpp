@@ -142,7 +142,7 @@ bool EnclosureSolver<L, T>::update_row(int target, const Pivot& pivot) {
             col_bucket_.move(pc, col_bucket_.count[pc] + 1);
             ++pi;
         } else {
-            v = ball_sub(ti->v, ball_mul(l, pi->v));
+            v = ball_sub_product(ti->v, l, pi->v);
             ++ti;
             ++pi;
             if (v.exact_zero()) {
@@ -156,7 +156,7 @@ bool EnclosureSolver<L, T>::update_row(int target, const Pivot& pivot) {
     t.entries.assign(merged_.begin(), merged_.end());  // copied, so that each row keeps its own capacity
     work_ += static_cast<long>(merged_.size());
     if (budget_ > 0 && work_ > budget_) return false;
-    t.rhs = ball_sub(t.rhs, ball_mul(l, p.rhs));
+    t.rhs = ball_sub_product(t.rhs, l, p.rhs);
     if (refinement_) steps_.push_back({target, pivot.row, l});
     row_max_[target] = row_max;
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
@@ -182,7 +182,7 @@ bool EnclosureSolver<L, T>::back_substitute(const Rhs& rhs_of, std::vector<Ball<
             if (e.col == it->col)
                 diag = &e.v;
             else
-                s = ball_sub(s, ball_mul(e.v, x[e.col]));
+                s = ball_sub_product(s, e.v, x[e.col]);
         }
         if (!ball_quotient(s, *diag, x[it->col])) return false;
     }
@@ -317,7 +317,7 @@ typename EnclosureSolver<L, T>::Refining EnclosureSolver<L, T>::refine_on(Refine
             residual_[r] = {t.mid, wide_detail::radius_above<T>(std::scalbn(t.rad, row_shift_[r]))};
         }
         for (const Step& st : steps_)
-            residual_[st.target] = ball_sub(residual_[st.target], ball_mul(st.l, residual_[st.source]));
+            residual_[st.target] = ball_sub_product(residual_[st.target], st.l, residual_[st.source]);
         if (!back_substitute([&](int row) { return residual_[row]; }, correction_)) return Refining::kFailed;
         scale_back(scale, correction_, correction_back_);
         for (int c = 0; c < n_; ++c) {

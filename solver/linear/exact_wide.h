@@ -452,6 +452,29 @@ Ball<L, T> ball_sub(const Ball<L, T>& a, const Ball<L, T>& b) {
     return r;
 }
 
+// a - l * b in one step: the same enclosure as ball_sub(a, ball_mul(l, b))
+// or a narrower one, with one rounding of the radius instead of two. Most of
+// an elimination's work is of this form.
+template <int L, typename T>
+Ball<L, T> ball_sub_product(const Ball<L, T>& a, const Ball<L, T>& l, const Ball<L, T>& b) {
+    if (l.exact_zero() || b.exact_zero()) return a;
+    bool mul_exact = true, sub_exact = true;
+    Wide<L> product = wide_mul(l.mid, b.mid, mul_exact);
+    product.neg = !product.neg;
+    Ball<L, T> r;
+    r.mid = wide_add(a.mid, product, sub_exact);
+    if (mul_exact && sub_exact && a.rad == 0 && l.rad == 0 && b.rad == 0) return r;
+    T rad = a.rad;
+    if (!mul_exact || l.rad > 0 || b.rad > 0) {
+        const T ul = wide_upper<L, T>(l.mid), ub = wide_upper<L, T>(b.mid);
+        rad += ul * b.rad + ub * l.rad + l.rad * b.rad;
+        if (!mul_exact) rad += ul * ub * wide_detail::pow2(1 - Wide<L>::kBits);
+    }
+    if (!sub_exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(product)) * wide_detail::pow2(3 - Wide<L>::kBits);
+    r.rad = wide_detail::finish_radius<T>(rad, true);
+    return r;
+}
+
 // a / p for a p whose enclosure excludes zero; false otherwise.
 template <int L, typename T>
 bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
@@ -471,7 +494,7 @@ bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
         if (r.zero()) break;
         q1 = wide_add(q1, wide_detail::quotient_guess<T>(r, p.mid), exact);
     }
-    const Ball<L, T> residual = ball_sub(a, ball_mul(p, Ball<L, T>{q1, 0}));
+    const Ball<L, T> residual = ball_sub_product(a, p, Ball<L, T>{q1, 0});
     q.mid = q1;
     q.rad = wide_detail::finish_radius<T>((wide_upper<L, T>(residual.mid) + residual.rad) * wide_detail::kUp<T> / p_low,
                                           !residual.exact_zero());
@@ -578,6 +601,9 @@ inline long double wide_lower_long(const Wide<0>& w) { return std::fabs(w.v); }
 inline long double wide_approx(const Wide<0>& w) { return w.v; }
 inline Ball<0> ball_mul(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v * b.mid.v}, 0}; }
 inline Ball<0> ball_sub(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v - b.mid.v}, 0}; }
+inline Ball<0> ball_sub_product(const Ball<0>& a, const Ball<0>& l, const Ball<0>& b) {
+    return ball_sub(a, ball_mul(l, b));
+}
 inline bool ball_quotient(const Ball<0>& a, const Ball<0>& p, Ball<0>& q) {
     if (p.mid.v == 0) return false;
     q = {{a.mid.v / p.mid.v}, 0};

@@ -137,7 +137,8 @@ Ball<L> pick_ball(std::mt19937_64& rng, std::int64_t e) {
 }
 
 // Every operation's enclosure holds the exact results of the corners of its
-// operands (products, differences and quotients are monotone between them),
+// operands (products, differences, c - a b and quotients are monotone
+// between them),
 // whatever the radii and wherever the exponents lie: inside the radii's
 // range, at its ends and beyond, where the bounds must still round outward.
 template <int L>
@@ -149,7 +150,8 @@ void check_enclosures() {
         const std::int64_t ea = exponents[rng() % exponents.size()];
         const std::int64_t eb = rng() % 2 == 0 ? exponents[rng() % exponents.size()] : ea - static_cast<std::int64_t>(rng() % 140);
         const Ball<L> a = pick_ball<L>(rng, ea), b = pick_ball<L>(rng, eb);
-        const Ball<L> product = ball_mul(a, b), difference = ball_sub(a, b);
+        const Ball<L> c = pick_ball<L>(rng, rng() % 2 == 0 ? ea + eb : exponents[rng() % exponents.size()]);
+        const Ball<L> product = ball_mul(a, b), difference = ball_sub(a, b), fused = ball_sub_product(c, a, b);
         Ball<L> quotient;
         const bool divided = ball_quotient(a, b, quotient);
         for (const int sa : {-1, 1}) {
@@ -158,6 +160,9 @@ void check_enclosures() {
                 const mpq_class y = exact(b.mid) + sb * exact_radius(b.rad);
                 ASSERT_TRUE(holds(product, x * y));
                 ASSERT_TRUE(holds(difference, x - y));
+                for (const int sc : {-1, 1}) {
+                    ASSERT_TRUE(holds(fused, exact(c.mid) + sc * exact_radius(c.rad) - x * y));
+                }
                 if (divided) {
                     ASSERT_TRUE(holds(quotient, x / y));
                 }
