@@ -141,7 +141,8 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
 // rivals once, and keeps the quickest: the cascade's order is right on
 // average, not on every circuit. Enclosures that settled are timed against
 // one rational elimination, stopped once it takes longer (on a long chain of
-// plain elements the rational numbers stay short); a short rational
+// plain elements the rational numbers stay short), the 128-bit tree ones
+// where they are refined also against the 384-bit ones; a short rational
 // elimination is timed against the 128-bit enclosures, which settle many
 // circuits it settles in a fraction of its time. Every means gives the same
 // rounded solution, so the clock decides only how long later passes take.
@@ -155,21 +156,27 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     const std::optional<bool> answer = attempt(means, sys, solution);
     if (answer != true) return answer;
     Clock::duration best = Clock::now() - start;
-    if (means == Means::kShortRational) {
-        for (const Means rival : {Means::kNarrow, Means::kTree}) {
-            // A first run sees whether it settles, grows the rival's rows
-            // and finds the tree's scales, none of which later passes pay.
-            if (attempt(rival, sys, scratch_) != true) continue;
-            start = Clock::now();
-            const bool settles = attempt(rival, sys, scratch_) == true;
-            const Clock::duration took = Clock::now() - start;
-            if (settles && took < best) {
-                habit_.means = rival;
-                best = took;
-            }
+    const auto time_rival = [&](Means rival) {
+        // A first run sees whether it settles, grows the rival's rows and
+        // finds the tree's scales, none of which later passes pay.
+        if (attempt(rival, sys, scratch_) != true) return;
+        start = Clock::now();
+        const bool settles = attempt(rival, sys, scratch_) == true;
+        const Clock::duration took = Clock::now() - start;
+        if (settles && took < best) {
+            habit_.means = rival;
+            best = took;
         }
+    };
+    if (means == Means::kShortRational) {
+        time_rival(Means::kNarrow);
+        time_rival(Means::kTree);
         return answer;
     }
+    // A 128-bit tree solve that needed many refinement steps can be slower
+    // than the 384-bit one.
+    if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
+        time_rival(Means::kTreeWide);
     const Clock::time_point now = Clock::now();
     rational_.set_search_width(kLearnedWidths[habit_.best_width]);
     if (rational_.solve_before(sys, reduction_, scratch_, now + best) == RationalSolver::Outcome::kSolved)
