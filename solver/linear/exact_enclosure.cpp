@@ -259,10 +259,13 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
 
 namespace {
 
-// x[col] += x[parent], parents first: the system's own unknowns.
+// x[col] += x[parent], parents first: the system's own unknowns; with
+// `only`, just the columns it marks (their parents are marked too).
 template <typename B>
-void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<B>& x) {
+void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<B>& x,
+                 const std::vector<bool>* only = nullptr) {
     for (const auto& [c, parent] : unfold) {
+        if (only != nullptr && !(*only)[c]) continue;
         B minus = x[parent];
         minus.mid = minus.mid.negated();
         x[c] = ball_sub(x[c], minus);
@@ -274,8 +277,7 @@ void unfold_into(const std::vector<std::pair<int, int>>& unfold, std::vector<B>&
 // Whether every unknown settles its rounding; the rounded values go to
 // rounded_.
 template <int L, typename T>
-template <typename B>
-bool EnclosureSolver<L, T>::settles(const std::vector<B>& values) {
+bool EnclosureSolver<L, T>::settles(const std::vector<Settling>& values) {
     unsettled_ = 0;
     holds_zero_ = false;
     settled_.assign(static_cast<std::size_t>(n_), true);
@@ -330,12 +332,7 @@ typename EnclosureSolver<L, T>::Refining EnclosureSolver<L, T>::refine_on(Refine
         if (unfold != nullptr) {
             for (int c = 0; c < n_; ++c)
                 if (needed_[c]) store.unfolded[c] = store.values[c];
-            for (const auto& [c, parent] : *unfold) {
-                if (!needed_[c]) continue;
-                Ball<R> minus = store.unfolded[parent];
-                minus.mid = minus.mid.negated();
-                store.unfolded[c] = ball_sub(store.unfolded[c], minus);
-            }
+            unfold_into(*unfold, store.unfolded, &needed_);
             values = &store.unfolded;
         }
         std::erase_if(pending_, [&](int c) { return ball_rounded((*values)[c], rounded_[c]); });

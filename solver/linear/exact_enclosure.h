@@ -105,8 +105,7 @@ private:
     using Settling = Ball<L, long double>;
     template <typename Rhs>
     bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x);
-    template <typename B>
-    bool settles(const std::vector<B>& values);
+    bool settles(const std::vector<Settling>& values);
     // The guess, the refined unknowns (before and after unfolding) and the
     // residual's sum of one width.
     template <int R>

@@ -9,25 +9,14 @@
 #include <vector>
 
 #include "solver/linear/exact_residual.h"
+#include "support/exact_wide_value.h"
 
 namespace ampelora {
 namespace {
 
 constexpr int R = 6;
 
-template <int L>
-mpq_class exact(const Wide<L>& w) {
-    mpz_class m;
-    mpz_import(m.get_mpz_t(), L, -1, sizeof(mp_limb_t), 0, 0, w.m);
-    mpq_class q(m);
-    if (w.e >= 0)
-        mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(w.e));
-    else
-        mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(-w.e));
-    return w.neg ? mpq_class(-q) : q;
-}
-
-mpq_class exact(double d) { return exact(Wide<1>::of(d)); }
+mpq_class exact(double d) { return exact_value(Wide<1>::of(d)); }
 
 struct Term {
     double a;
@@ -41,11 +30,11 @@ void expect_encloses(double b, const std::vector<Term>& terms, bool exact_expect
     mpq_class want = exact(b);
     for (const Term& t : terms) {
         sum.subtract(t.a, t.g);
-        want -= exact(t.a) * exact(t.g);
+        want -= exact(t.a) * exact_value(t.g);
     }
     Ball<2> got;
     ASSERT_TRUE(sum.rounded(got));
-    const mpq_class off = abs(exact(got.mid) - want);
+    const mpq_class off = abs(exact_value(got.mid) - want);
     if (exact_expected) {
         EXPECT_EQ(got.rad, 0.0L);
         EXPECT_TRUE(off == 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver/linear/exact_wide.h"
+#include "support/exact_wide_value.h"
 
 namespace ampelora {
 namespace {
@@ -99,28 +100,16 @@ TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
     }
 }
 
-template <int L>
-mpq_class exact(const Wide<L>& w) {
-    mpz_class m;
-    mpz_import(m.get_mpz_t(), L, -1, sizeof(mp_limb_t), 0, 0, w.m);
-    mpq_class q(m);
-    if (w.e >= 0)
-        mpq_mul_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(w.e));
-    else
-        mpq_div_2exp(q.get_mpq_t(), q.get_mpq_t(), static_cast<mp_bitcnt_t>(-w.e));
-    return w.neg ? mpq_class(-q) : q;
-}
-
 template <typename T>
 mpq_class exact_radius(T r) {
-    return exact(Wide<2>::of(static_cast<long double>(r)));
+    return exact_value(Wide<2>::of(static_cast<long double>(r)));
 }
 
 // Whether the exact value lies in the ball (an infinite radius holds all).
 template <int L>
 bool holds(const Ball<L>& b, const mpq_class& v) {
     if (!std::isfinite(b.rad)) return true;
-    return abs(v - exact(b.mid)) <= exact_radius(b.rad);
+    return abs(v - exact_value(b.mid)) <= exact_radius(b.rad);
 }
 
 template <int L>
@@ -156,19 +145,19 @@ void check_enclosures() {
         const bool divided = ball_quotient(a, b, quotient);
         for (const int sa : {-1, 1}) {
             for (const int sb : {-1, 1}) {
-                const mpq_class x = exact(a.mid) + sa * exact_radius(a.rad);
-                const mpq_class y = exact(b.mid) + sb * exact_radius(b.rad);
+                const mpq_class x = exact_value(a.mid) + sa * exact_radius(a.rad);
+                const mpq_class y = exact_value(b.mid) + sb * exact_radius(b.rad);
                 ASSERT_TRUE(holds(product, x * y));
                 ASSERT_TRUE(holds(difference, x - y));
                 for (const int sc : {-1, 1}) {
-                    ASSERT_TRUE(holds(fused, exact(c.mid) + sc * exact_radius(c.rad) - x * y));
+                    ASSERT_TRUE(holds(fused, exact_value(c.mid) + sc * exact_radius(c.rad) - x * y));
                 }
                 if (divided) {
                     ASSERT_TRUE(holds(quotient, x / y));
                 }
             }
         }
-        const mpq_class m = abs(exact(a.mid));
+        const mpq_class m = abs(exact_value(a.mid));
         ASSERT_TRUE(exact_radius(wide_lower(a.mid)) <= m);
         if (std::isfinite(wide_upper(a.mid))) {
             ASSERT_TRUE(m <= exact_radius(wide_upper(a.mid)));
