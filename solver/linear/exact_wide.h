@@ -594,11 +594,6 @@ struct Wide<0> {
 inline void wide_scale(Wide<0>& w, std::int64_t k) {
     w.v = std::scalbn(w.v, static_cast<int>(std::clamp<std::int64_t>(k, -20000, 20000)));
 }
-inline long double wide_lower(const Wide<0>& w) { return std::fabs(w.v); }
-inline long double wide_upper(const Wide<0>& w) { return std::fabs(w.v); }
-inline long double wide_upper_long(const Wide<0>& w) { return std::fabs(w.v); }
-inline long double wide_lower_long(const Wide<0>& w) { return std::fabs(w.v); }
-inline long double wide_approx(const Wide<0>& w) { return w.v; }
 inline Ball<0> ball_mul(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v * b.mid.v}, 0}; }
 inline Ball<0> ball_sub(const Ball<0>& a, const Ball<0>& b) { return {{a.mid.v - b.mid.v}, 0}; }
 inline Ball<0> ball_sub_product(const Ball<0>& a, const Ball<0>& l, const Ball<0>& b) {
