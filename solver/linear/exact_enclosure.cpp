@@ -23,35 +23,57 @@ T approx_magnitude(const Ball<L, T>& b) {
 
 }  // namespace
 
-// read(r, row) fills row r's entries in any order and its right-hand side;
-// false at a value that is not finite.
+// read(r, take, rhs) calls take(col, value) for row r's entries in any
+// order and sets its right-hand side; false at a value that is not finite.
 template <int L, typename T>
 template <typename Read>
-bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale) {
+bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale, bool replaying) {
     const int n = n_;
-    // Rows are never dropped: each keeps its room for the next, larger solve.
-    if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
-    row_max_.assign(static_cast<std::size_t>(n), 0);
+    values_.clear();
+    read_cols_.clear();
+    if (!replaying) {
+        // Rows are never dropped: each keeps its room for the next, larger solve.
+        if (rows_.size() < static_cast<std::size_t>(n)) rows_.resize(static_cast<std::size_t>(n));
+        row_max_.assign(static_cast<std::size_t>(n), 0);
+    }
     row_shift_.assign(static_cast<std::size_t>(n), 0);
+    const auto take = [&](int col, double v) {
+        read_cols_.push_back(col);
+        values_.push_back(Ball<L, T>::of(v));
+    };
     for (int r = 0; r < n; ++r) {
+        const int first = static_cast<int>(values_.size());
+        double rhs = 0;
+        if (!read(r, take, rhs) || !std::isfinite(rhs)) return false;
+        const int end = static_cast<int>(values_.size());
+        read_cols_.push_back(-1);
+        values_.push_back(Ball<L, T>::of(rhs));
+        if (scale != nullptr) {
+            for (int k = first; k < end; ++k) wide_scale(values_[k].mid, (*scale)[read_cols_[k]]);
+            // Rows scaled by a power of two so that their largest term is near 1.
+            long double largest = 0;
+            for (int k = first; k <= end; ++k) largest = std::max(largest, wide_upper_long(values_[k].mid));
+            if (largest > 0) {
+                const int shift = -std::ilogb(largest);
+                for (int k = first; k <= end; ++k) wide_scale(values_[k].mid, shift);
+                row_shift_[r] = shift;
+            }
+        }
+        if (replaying) continue;
         Row& row = rows_[r];
         row.entries.clear();
-        if (!read(r, row)) return false;
-        if (scale != nullptr)
-            for (Entry& e : row.entries) wide_scale(e.v.mid, (*scale)[e.col]);
+        for (int k = first; k < end; ++k) row.entries.push_back({read_cols_[k], k});
         std::sort(row.entries.begin(), row.entries.end(), [](const Entry& x, const Entry& y) { return x.col < y.col; });
-        // Rows scaled by a power of two so that their largest term is near 1.
-        long double largest = wide_upper_long(row.rhs.mid);
-        for (const Entry& e : row.entries) largest = std::max(largest, wide_upper_long(e.v.mid));
-        if (scale != nullptr && largest > 0) {
-            const int shift = -std::ilogb(largest);
-            for (Entry& e : row.entries) wide_scale(e.v.mid, shift);
-            wide_scale(row.rhs.mid, shift);
-            row_shift_[r] = shift;
-        }
-        for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(e.v));
+        row.rhs = end;
+        for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(values_[e.slot]));
     }
     return true;
+}
+
+template <int L, typename T>
+int EnclosureSolver<L, T>::new_slot(const Ball<L, T>& v) {
+    values_.push_back(v);
+    return static_cast<int>(values_.size()) - 1;
 }
 
 template <int L, typename T>
@@ -60,10 +82,9 @@ const typename EnclosureSolver<L, T>::Entry* EnclosureSolver<L, T>::find(const R
 }
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::acceptable(const Row& row, const Entry& e) const {
-    const T low = wide_lower<L, T>(e.v.mid);
-    const T row_max = row_max_[static_cast<std::size_t>(&row - rows_.data())];
-    return low > 0 && e.v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
+bool EnclosureSolver<L, T>::acceptable(T row_max, const Ball<L, T>& v) const {
+    const T low = wide_lower<L, T>(v.mid);
+    return low > 0 && v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
 }
 
 // Markowitz search as in the exact elimination, restricted to acceptable
@@ -74,8 +95,9 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
     T best_ratio = 0;
     int looked = 0;
     auto consider = [&](int r, const Entry& e, long cost) {
-        if (!acceptable(rows_[r], e)) return;
-        const T ratio = approx_magnitude(e.v) / row_max_[r];
+        const Ball<L, T>& v = values_[e.slot];
+        if (!acceptable(row_max_[r], v)) return;
+        const T ratio = approx_magnitude(v) / row_max_[r];
         if (best_cost < 0 || cost < best_cost || (cost == best_cost && ratio > best_ratio)) {
             best_cost = cost;
             best_ratio = ratio;
@@ -87,7 +109,7 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
         const auto [r, c] = (*plan_)[plan_at_++];
         if (!row_active_[r] || !col_active_[c]) continue;
         const Entry* e = find(rows_[r], c);
-        if (e == nullptr || !acceptable(rows_[r], *e)) continue;
+        if (e == nullptr || !acceptable(row_max_[r], values_[e->slot])) continue;
         pivot = {r, c};
         return true;
     }
@@ -110,13 +132,17 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
     return best_cost >= 0;
 }
 
-// target -= (target's pivot-column entry / pivot) * pivot row.
+// target -= (target's pivot-column entry / pivot) * pivot row, each step
+// written to the trace.
 template <int L, typename T>
 bool EnclosureSolver<L, T>::update_row(int target, const Pivot& pivot) {
     Row& t = rows_[target];
     const Row& p = rows_[pivot.row];
-    Ball<L, T> l;
-    if (!ball_quotient(find(t, pivot.col)->v, find(p, pivot.col)->v, l)) return false;
+    const int t_at = find(t, pivot.col)->slot, p_at = find(p, pivot.col)->slot;
+    Ball<L, T> quotient;
+    if (!ball_quotient(values_[t_at], values_[p_at], quotient)) return false;
+    const int l = new_slot(quotient);
+    ops_.push_back({Op::kQuotient, l, t_at, p_at});
     merged_.clear();
     T row_max = 0;
     auto ti = t.entries.begin();
@@ -130,61 +156,126 @@ bool EnclosureSolver<L, T>::update_row(int target, const Pivot& pivot) {
             continue;
         }
         if (tc < pc) {
-            row_max = std::max(row_max, approx_magnitude(ti->v));
+            row_max = std::max(row_max, approx_magnitude(values_[ti->slot]));
             merged_.push_back(*ti++);
             continue;
         }
-        Ball<L, T> v;
+        int at = 0;
         if (pc < tc) {
-            v = ball_mul(l, pi->v);
+            Ball<L, T> v = ball_mul(values_[l], values_[pi->slot]);
             v.mid = v.mid.negated();
+            at = new_slot(v);
+            ops_.push_back({Op::kFill, at, l, pi->slot});
             col_rows_[pc].push_back(target);
             col_bucket_.move(pc, col_bucket_.count[pc] + 1);
             ++pi;
         } else {
-            v = ball_sub_product(ti->v, l, pi->v);
+            at = ti->slot;
+            values_[at] = ball_sub_product(values_[at], values_[l], values_[pi->slot]);
+            const int from = pi->slot;
             ++ti;
             ++pi;
-            if (v.exact_zero()) {
+            if (values_[at].exact_zero()) {
+                ops_.push_back({Op::kVanish, at, l, from});
                 col_bucket_.move(tc, col_bucket_.count[tc] - 1);
                 continue;
             }
+            ops_.push_back({Op::kSubProduct, at, l, from});
         }
-        row_max = std::max(row_max, approx_magnitude(v));
-        merged_.push_back({std::min(tc, pc), v});
+        row_max = std::max(row_max, approx_magnitude(values_[at]));
+        merged_.push_back({std::min(tc, pc), at});
     }
     t.entries.assign(merged_.begin(), merged_.end());  // copied, so that each row keeps its own capacity
     work_ += static_cast<long>(merged_.size());
     if (budget_ > 0 && work_ > budget_) return false;
-    t.rhs = ball_sub_product(t.rhs, l, p.rhs);
-    if (refinement_) steps_.push_back({target, pivot.row, l});
+    values_[t.rhs] = ball_sub_product(values_[t.rhs], values_[l], values_[p.rhs]);
+    ops_.push_back({Op::kSubRhs, t.rhs, l, p.rhs});
+    steps_.push_back({target, pivot.row, l});
     row_max_[target] = row_max;
     row_bucket_.move(target, static_cast<int>(t.entries.size()));
-    return std::isfinite(t.rhs.rad);
+    return std::isfinite(values_[t.rhs].rad);
+}
+
+// The pivot row's entries are final once it is chosen: what the back
+// substitution and a replay of the trace read.
+template <int L, typename T>
+bool EnclosureSolver<L, T>::eliminate() {
+    ops_.clear();
+    steps_.clear();
+    retired_.clear();
+    retired_entries_.clear();
+    const auto retire = [&](const Pivot& pivot) {
+        const Row& row = rows_[pivot.row];
+        Retired r{pivot.row, pivot.col, -1, row.rhs, static_cast<int>(retired_entries_.size()), 0,
+                  static_cast<int>(ops_.size())};
+        for (const Entry& e : row.entries) {
+            if (e.col == pivot.col)
+                r.diag = e.slot;
+            else
+                retired_entries_.push_back(e);
+        }
+        r.last = static_cast<int>(retired_entries_.size());
+        retired_.push_back(r);
+    };
+    return eliminate_rows(
+        rows_, n_, [&](Pivot& pivot) { return choose_pivot(pivot); }, retire,
+        [&](int target, const Pivot& pivot) { return update_row(target, pivot); });
 }
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::eliminate() {
-    return eliminate_rows(
-        rows_, n_, [&](Pivot& pivot) { return choose_pivot(pivot); }, [](const Pivot&) {},
-        [&](int target, const Pivot& pivot) { return update_row(target, pivot); });
+void EnclosureSolver<L, T>::keep_trace() {
+    traced_cols_.assign(read_cols_.begin(), read_cols_.end());
+    traced_slots_ = static_cast<int>(values_.size());
+    traced_work_ = work_;
+    have_trace_ = true;
+}
+
+template <int L, typename T>
+bool EnclosureSolver<L, T>::replay() {
+    std::vector<Ball<L, T>>& v = values_;
+    for (std::size_t k = 0; k < retired_.size(); ++k) {
+        const Retired& p = retired_[k];
+        T row_max = approx_magnitude(v[p.diag]);
+        for (int e = p.first; e < p.last; ++e) row_max = std::max(row_max, approx_magnitude(v[retired_entries_[e].slot]));
+        if (!acceptable(row_max, v[p.diag])) return false;
+        const int end = k + 1 < retired_.size() ? retired_[k + 1].ops : static_cast<int>(ops_.size());
+        for (int i = p.ops; i < end; ++i) {
+            const Op& op = ops_[i];
+            switch (op.kind) {
+                case Op::kQuotient:
+                    if (!ball_quotient(v[op.a], v[op.b], v[op.dst])) return false;
+                    break;
+                case Op::kSubProduct: v[op.dst] = ball_sub_product(v[op.dst], v[op.a], v[op.b]); break;
+                case Op::kSubRhs:
+                    v[op.dst] = ball_sub_product(v[op.dst], v[op.a], v[op.b]);
+                    if (!std::isfinite(v[op.dst].rad)) return false;
+                    break;
+                case Op::kFill:
+                    v[op.dst] = ball_mul(v[op.a], v[op.b]);
+                    v[op.dst].mid = v[op.dst].mid.negated();
+                    break;
+                case Op::kVanish:
+                    v[op.dst] = ball_sub_product(v[op.dst], v[op.a], v[op.b]);
+                    if (!v[op.dst].exact_zero()) return false;
+                    break;
+            }
+        }
+    }
+    work_ = traced_work_;
+    return true;
 }
 
 template <int L, typename T>
 template <typename Rhs>
 bool EnclosureSolver<L, T>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x) {
     x.assign(static_cast<std::size_t>(n_), Ball<L, T>{});
-    for (auto it = pivots_.rbegin(); it != pivots_.rend(); ++it) {
-        const Row& row = rows_[it->row];
-        Ball<L, T> s = rhs_of(it->row);
-        const Ball<L, T>* diag = nullptr;
-        for (const Entry& e : row.entries) {
-            if (e.col == it->col)
-                diag = &e.v;
-            else
-                s = ball_sub_product(s, e.v, x[e.col]);
+    for (auto it = retired_.rbegin(); it != retired_.rend(); ++it) {
+        Ball<L, T> s = rhs_of(*it);
+        for (int k = it->first; k < it->last; ++k) {
+            const Entry& e = retired_entries_[k];
+            s = ball_sub_product(s, values_[e.slot], x[e.col]);
         }
-        if (!ball_quotient(s, *diag, x[it->col])) return false;
+        if (!ball_quotient(s, values_[it->diag], x[it->col])) return false;
     }
     return true;
 }
@@ -216,19 +307,15 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Equat
     have_x_ = false;
     holds_zero_ = false;
     plan_ = nullptr;
+    given_ = nullptr;
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
     stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     stamp_now_ = 0;
-    given_ = nullptr;
-    const auto read = [&](int r, Row& row) {
-        const bool finite = read_kept_row(sys, reduction, r, stamp_, stamp_now_,
-                                          [&](int col, double v) { row.entries.push_back({col, Ball<L, T>::of(v)}); });
-        const double b = sys.eq_rhs[reduction.rows[r]];
-        row.rhs = Ball<L, T>::of(b);
-        return finite && std::isfinite(b);
+    const auto read = [&](int r, const auto& take, double& rhs) {
+        rhs = sys.eq_rhs[reduction.rows[r]];
+        return read_kept_row(sys, reduction, r, stamp_, stamp_now_, take);
     };
-    if (!load(read, scale)) return Outcome::kNotFinite;
-    return finish(reduction, nullptr, solution, scale);
+    return run(read, reduction, nullptr, solution, scale);
 }
 
 template <int L, typename T>
@@ -243,18 +330,48 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
     plan_at_ = 0;
     given_ = &rows;
     if (static_cast<int>(reduction.rows.size()) != n_ || rows.rows() != n_) return Outcome::kUndecided;
-    const auto read = [&](int r, Row& row) {
+    const auto read = [&](int r, const auto& take, double& rhs) {
+        rhs = rows.rhs[r];
         for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) {
             if (!std::isfinite(rows.value[k])) return false;
-            row.entries.push_back({rows.col[k], Ball<L, T>::of(rows.value[k])});
+            take(rows.col[k], rows.value[k]);
         }
-        row.rhs = Ball<L, T>::of(rows.rhs[r]);
-        return std::isfinite(rows.rhs[r]);
+        return true;
     };
-    const bool loaded = load(read, scale);
-    const Outcome outcome = loaded ? finish(reduction, &unfold, solution, scale) : Outcome::kNotFinite;
+    const Outcome outcome = run(read, reduction, &unfold, solution, scale);
     plan_ = nullptr;
     return outcome;
+}
+
+// A system read in the same order as the last one that got through its
+// elimination takes that elimination's steps again, without the pivot
+// search and the merging of rows; the enclosures are as rigorous either
+// way, so only the time differs.
+template <int L, typename T>
+template <typename Read>
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::run(const Read& read, const Reduction& reduction,
+                                                              const Pairs* unfold,
+                                                              std::array<double, EquationSystem::kDim>& solution,
+                                                              const std::vector<int>* scale) {
+    work_ = 0;
+    underflowed_ = false;
+    const bool scaled = scale != nullptr;
+    if (have_trace_ && traced_scaled_ == scaled) {
+        if (!load(read, scale, true)) return Outcome::kNotFinite;
+        if (read_cols_ == traced_cols_) {
+            values_.resize(static_cast<std::size_t>(traced_slots_));
+            if (replay()) return finish(reduction, unfold, solution, scale);
+        }
+    }
+    have_trace_ = false;
+    if (!load(read, scale, false)) return Outcome::kNotFinite;
+    if (!eliminate()) {
+        underflowed_ = reached_bottom(false);
+        return Outcome::kUndecided;
+    }
+    traced_scaled_ = scaled;
+    keep_trace();
+    return finish(reduction, unfold, solution, scale);
 }
 
 namespace {
@@ -319,8 +436,8 @@ typename EnclosureSolver<L, T>::Refining EnclosureSolver<L, T>::refine_on(Refine
             residual_[r] = {t.mid, wide_detail::radius_above<T>(std::scalbn(t.rad, row_shift_[r]))};
         }
         for (const Step& st : steps_)
-            residual_[st.target] = ball_sub_product(residual_[st.target], st.l, residual_[st.source]);
-        if (!back_substitute([&](int row) { return residual_[row]; }, correction_)) return Refining::kFailed;
+            residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
+        if (!back_substitute([&](const Retired& p) { return residual_[p.row]; }, correction_)) return Refining::kFailed;
         scale_back(scale, correction_, correction_back_);
         for (int c = 0; c < n_; ++c) {
             const Settling& d = correction_back_[c];
@@ -407,7 +524,7 @@ bool EnclosureSolver<L, T>::reached_bottom(bool eliminated) const {
     for (int r = 0; r < n_; ++r)
         if (row_active_[r])
             for (const Entry& e : rows_[r].entries)
-                if (at_bottom(e.v.rad)) return true;
+                if (at_bottom(values_[e.slot].rad)) return true;
     return false;
 }
 
@@ -415,13 +532,7 @@ template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Reduction& reduction, const Pairs* unfold,
                                                                  std::array<double, EquationSystem::kDim>& solution,
                                                                  const std::vector<int>* scale) {
-    work_ = 0;
-    steps_.clear();
-    underflowed_ = false;
-    if (!eliminate() || !back_substitute([&](int row) { return rows_[row].rhs; }, x_)) {
-        underflowed_ = reached_bottom(false);
-        return Outcome::kUndecided;
-    }
+    if (!back_substitute([&](const Retired& p) { return values_[p.rhs]; }, x_)) return Outcome::kUndecided;
     scale_back(scale, x_, result_);
     have_x_ = true;
     const std::vector<Settling>* values = &result_;

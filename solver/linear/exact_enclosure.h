@@ -65,19 +65,37 @@ public:
     long work() const { return work_; }
 
 private:
+    // Values live in slots (values_); rows name them, so that merging rows
+    // moves small records, and the elimination can be written down as it
+    // runs and run again on the next system of the same pattern.
     struct Entry {
         int col;
-        Ball<L, T> v;
+        int slot;
     };
     struct Row {
         std::vector<Entry> entries;  // sorted by column
-        Ball<L, T> rhs;
+        int rhs = -1;
     };
-    // One update of a right-hand side: rhs[target] -= l * rhs[source].
+    // One update of a right-hand side: rhs[target] -= l * rhs[source], with
+    // l in slot `l`.
     struct Step {
         int target;
         int source;
-        Ball<L, T> l;
+        int l;
+    };
+    // The trace of an elimination: what each step computed from which slots
+    // (kQuotient: dst = a / b; kSubProduct: dst -= a * b, kSubRhs the same on a
+    // right-hand side; kFill: dst = -(a * b); kVanish: dst - a * b came out an
+    // exact zero and left its row), and per pivot, in order, its row's entries
+    // and the first of the steps it led to.
+    struct Op {
+        enum Kind : int { kQuotient, kSubProduct, kSubRhs, kFill, kVanish } kind;
+        int dst, a, b;
+    };
+    struct Retired {
+        int row, col, diag, rhs;
+        int first, last;  // its row's other entries in retired_entries_
+        int ops;          // its steps start at ops_[ops]
     };
     // Refinement: an elimination that leaves some unknowns unsettled is
     // applied again to the exact residual of its own result, which gains
@@ -90,16 +108,27 @@ private:
     static constexpr int kRefineWideSteps = 3;
     static constexpr long double kRefineGain = 0x1p-32L;
     static constexpr int kRefineUnsettled = 96;
-
+    // Reads every row's values into slots in reading order (each row's
+    // entries, then its right-hand side), scaled; false at a value that is
+    // not finite. Builds the rows unless `replaying`.
     template <typename Read>
-    bool load(const Read& read, const std::vector<int>* scale);
+    bool load(const Read& read, const std::vector<int>* scale, bool replaying);
+    template <typename Read>
+    Outcome run(const Read& read, const Reduction& reduction, const Pairs* unfold,
+                std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale);
     Outcome finish(const Reduction& reduction, const Pairs* unfold, std::array<double, EquationSystem::kDim>& solution,
                    const std::vector<int>* scale);
+    int new_slot(const Ball<L, T>& v);
     bool choose_pivot(Pivot& pivot);
-    bool acceptable(const Row& row, const Entry& e) const;
+    bool acceptable(T row_max, const Ball<L, T>& v) const;
     const Entry* find(const Row& row, int col) const;
     bool update_row(int target, const Pivot& pivot);
     bool eliminate();
+    void keep_trace();
+    // The last elimination's steps on this system's values; false where a
+    // pivot is no longer acceptable or a vanished entry no longer vanishes,
+    // and the elimination must choose again.
+    bool replay();
     // An unknown in the system's own units, with a radius that does not
     // underflow at the smallest doubles.
     using Settling = Ball<L, long double>;
@@ -123,6 +152,7 @@ private:
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 
     int n_ = 0;
+    std::vector<Ball<L, T>> values_;
     std::vector<Row> rows_;
     std::vector<T> row_max_;  // per active row: what its largest |entry| is at least
     std::vector<Entry> merged_;
@@ -134,6 +164,16 @@ private:
     const SparseRows* given_ = nullptr;
     std::vector<int> row_shift_;
     std::vector<Step> steps_;
+    // The reading order of the system the trace was written on (-1 for a
+    // right-hand side), and of the last one read.
+    std::vector<int> traced_cols_, read_cols_;
+    bool traced_scaled_ = false;
+    bool have_trace_ = false;
+    std::vector<Op> ops_;
+    std::vector<Retired> retired_;
+    std::vector<Entry> retired_entries_;
+    int traced_slots_ = 0;
+    long traced_work_ = 0;
     Refined<kRefineLimbs> narrow_refined_;
     Refined<2 * kRefineLimbs> wide_refined_;
     std::vector<int> pending_;

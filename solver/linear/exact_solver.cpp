@@ -225,7 +225,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!zero_flows_.reduce(sys, whole_)) return false;
     if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
     // The closed part's solution is zero; it only has to be nonsingular.
-    if (!closed_.cols.empty() && narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
+    if (!closed_.cols.empty() && closed_narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
         !rational_.solve(sys, closed_, scratch_))
         return false;
 

@@ -87,6 +87,9 @@ private:
     Reduction whole_, closed_, reduction_;
     std::array<double, EquationSystem::kDim> scratch_{};
     EnclosureSolver<0> approximate_;
+    // The closed part has a solver of its own, so that each keeps the trace
+    // of its own elimination from pass to pass.
+    EnclosureSolver<2> closed_narrow_;
     EnclosureSolver<2> narrow_;
     EnclosureSolver<8> wide_;
     EnclosureSolver<32> widest_;

@@ -270,6 +270,35 @@ TEST_F(ExactSolverTest, ReusedSolverGivesTheSameResults) {
     for (int k = 1; k <= sys->eq_rows; ++k) EXPECT_EQ(bits_of(first[k]), bits_of(again[k]));
 }
 
+// An enclosure solver takes its last elimination's steps again on a system
+// of the same pattern. Where the trace saw an entry cancel exactly, or chose
+// a pivot, the new values may not: the solve must then still give what a
+// fresh solver gives, and the reference.
+TEST_F(ExactSolverTest, EnclosuresOfANewSystemDoNotFollowTheLastOneWhereItsValuesDiffer) {
+    const std::vector<std::vector<std::vector<double>>> systems{
+        {{3, 1, 2, 1}, {3, 2, 1, 2}, {3, 1, 1, 3}},          // each elimination cancels an entry
+        {{3, 1.5, 2, 1}, {3, 2, 1.25, 2}, {3, 1, 1, 3}},     // nothing cancels
+        {{3, 1, 2, 1}, {3, 2, 1, 2}, {3, 1, 1, 3}},
+        {{3, 1, 2, 1}, {3, 2, 1, 2}, {3e-30, 1, 1, 3}},      // the first pivot is far below its row
+        {{6, 1, 2, 1}, {6, 2, 1, 2}, {6, 1, 1, 3}},          // cancels again, other multipliers
+    };
+    EnclosureSolver<2> traced;
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+        SCOPED_TRACE(k);
+        form_dense(*sys, systems[k]);
+        const auto ref = dense_rational_solution(*sys);
+        ASSERT_TRUE(ref.has_value());
+        EnclosureSolver<2> fresh;
+        Solution y{};
+        ASSERT_EQ(fresh.solve(*sys, y), EnclosureSolver<2>::Outcome::kSolved);
+        ASSERT_EQ(traced.solve(*sys, x), EnclosureSolver<2>::Outcome::kSolved);
+        for (int c = 1; c <= sys->eq_rows; ++c) {
+            EXPECT_TRUE(is_nearest_double((*ref)[c], x[c])) << c;
+            EXPECT_EQ(bits_of(x[c]), bits_of(y[c])) << c;
+        }
+    }
+}
+
 // A slider drag: the same circuit with new resistances of ordinary size on
 // every solve, some of them singular. What settled the last system decides
 // only what is tried first, and the weighing of a later pass only which
