@@ -269,6 +269,71 @@ inline Wide<2> pair_add(const Wide<2>& a, const Wide<2>& b, bool& exact) {
     return r;
 }
 
+// floor(u / v) and u mod v for a four-limb u and a two-limb v whose top bit
+// is set, with u's top two limbs below v: two quotient digits by Knuth's
+// division, each estimated from the top limbs and corrected. With a divisor
+// of two limbs the correction compares the whole of v, so each digit comes
+// out exact and the remainder never needs v added back.
+inline U128 pair_divide(const mp_limb_t u[4], U128 v, U128& remainder) {
+    const auto v1 = static_cast<std::uint64_t>(v >> 64);
+    const auto v0 = static_cast<std::uint64_t>(v);
+    U128 rem = join(u + 2);
+    std::uint64_t q[2] = {};
+    for (int j = 1; j >= 0; --j) {
+        const auto top = static_cast<std::uint64_t>(rem >> 64);
+        std::uint64_t qhat = top < v1 ? static_cast<std::uint64_t>(rem / v1) : ~std::uint64_t{0};
+        U128 rhat = rem - static_cast<U128>(qhat) * v1;
+        while ((rhat >> 64) == 0 && static_cast<U128>(qhat) * v0 > ((rhat << 64) | u[j])) {
+            --qhat;
+            rhat += v1;
+        }
+        // (rem, u[j]) - qhat * v lies in [0, v): its low two limbs are all of it.
+        rem = ((rem << 64) | u[j]) - static_cast<U128>(qhat) * v0 - ((static_cast<U128>(qhat) * v1) << 64);
+        q[j] = qhat;
+    }
+    remainder = rem;
+    return (static_cast<U128>(q[1]) << 64) | q[0];
+}
+
+// The quotient of two nonzero mantissas, truncated: N = a * 2^s over p with
+// s chosen so that it has exactly 64 L bits.
+inline Wide<2> pair_quotient(const Wide<2>& a, const Wide<2>& p, bool& exact) {
+    const U128 am = join(a.m), pm = join(p.m);
+    const int s = am >= pm ? Wide<2>::kBits - 1 : Wide<2>::kBits;
+    mp_limb_t n[4] = {0, 0, a.m[0], a.m[1]};
+    if (s < Wide<2>::kBits) {
+        n[1] = a.m[0] << 63;
+        n[2] = (a.m[0] >> 1) | (a.m[1] << 63);
+        n[3] = a.m[1] >> 1;
+    }
+    U128 rem = 0;
+    Wide<2> r;
+    split(pair_divide(n, pm, rem), r.m);
+    r.e = a.e - p.e - s;
+    r.neg = a.neg != p.neg;
+    exact = rem == 0;
+    return r;
+}
+
+template <int L>
+Wide<L> limbs_quotient(const Wide<L>& a, const Wide<L>& p, bool& exact) {
+    mp_limb_t n[2 * L] = {};
+    std::copy(a.m, a.m + L, n + L);
+    int s = Wide<L>::kBits;
+    if (mpn_cmp(a.m, p.m, L) >= 0) {
+        mpn_rshift(n, n, 2 * L, 1);
+        s -= 1;
+    }
+    mp_limb_t q[L + 1], rem[L];
+    mpn_tdiv_qr(q, rem, 0, n, 2 * L, p.m, L);
+    Wide<L> r;
+    std::copy(q, q + L, r.m);
+    r.e = a.e - p.e - s;
+    r.neg = a.neg != p.neg;
+    exact = mpn_zero_p(rem, L) != 0;
+    return r;
+}
+
 }  // namespace wide_detail
 
 // Truncating operations; `exact` tells whether nothing was lost. A lost part
@@ -287,6 +352,17 @@ Wide<L> wide_add(const Wide<L>& a, const Wide<L>& b, bool& exact) {
         return wide_detail::pair_add(a, b, exact);
     else
         return wide_detail::limbs_add(a, b, exact);
+}
+
+// a / p for a nonzero p, truncated: below one unit in the last of its L limbs.
+template <int L>
+Wide<L> wide_quotient(const Wide<L>& a, const Wide<L>& p, bool& exact) {
+    exact = true;
+    if (a.zero()) return {};
+    if constexpr (L == 2)
+        return wide_detail::pair_quotient(a, p, exact);
+    else
+        return wide_detail::limbs_quotient(a, p, exact);
 }
 
 // The type a radius and the bounds of a midpoint are kept in. The 128-bit
@@ -413,16 +489,6 @@ T radius_above(long double rad) {
     return std::max(r, std::numeric_limits<T>::min());
 }
 
-// A quotient of the midpoints good to T's precision, in any exponent range.
-template <typename T, int L>
-Wide<L> quotient_guess(const Wide<L>& a, const Wide<L>& p) {
-    constexpr int kDrop = 64 - std::numeric_limits<T>::digits;
-    const T q = static_cast<T>(a.m[L - 1] >> kDrop) / static_cast<T>(p.m[L - 1] >> kDrop);
-    Wide<L> w = Wide<L>::of(a.neg != p.neg ? -q : q);
-    wide_scale(w, a.e - p.e);
-    return w;
-}
-
 }  // namespace wide_detail
 
 template <int L, typename T>
@@ -484,20 +550,23 @@ bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
         q = {};
         return true;
     }
-    // An approximate quotient refined by Newton steps, then its error bounded
-    // through the residual a - p * q, whose enclosure covers every a and p.
-    constexpr int kGain = std::numeric_limits<T>::digits - 2;
+    // The midpoints' quotient q truncated, and its distance from every
+    // quotient of the enclosures: |a'/p' - a/p| <= (ra + |a/p| rp) / p_low,
+    // with |a/p| below q's bound (widened by a unit in its last place). The
+    // terms are formed in long double, where no product of radii underflows.
     bool exact = true;
-    Wide<L> q1 = wide_detail::quotient_guess<T>(a.mid, p.mid);
-    for (int bits = kGain; bits < Wide<L>::kBits; bits += kGain) {
-        const Wide<L> r = wide_add(a.mid, wide_mul(p.mid, q1, exact).negated(), exact);
-        if (r.zero()) break;
-        q1 = wide_add(q1, wide_detail::quotient_guess<T>(r, p.mid), exact);
+    q.mid = wide_quotient(a.mid, p.mid, exact);
+    if (exact && a.rad == 0 && p.rad == 0) {
+        q.rad = 0;
+        return true;
     }
-    const Ball<L, T> residual = ball_sub_product(a, p, Ball<L, T>{q1, 0});
-    q.mid = q1;
-    q.rad = wide_detail::finish_radius<T>((wide_upper<L, T>(residual.mid) + residual.rad) * wide_detail::kUp<T> / p_low,
-                                          !residual.exact_zero());
+    constexpr long double kUp = wide_detail::kUp<long double>;
+    const long double low = (wide_lower_long(p.mid) - static_cast<long double>(p.rad)) * wide_detail::kDown<long double>;
+    long double rad = static_cast<long double>(a.rad);
+    if (p.rad > 0) rad += wide_upper_long(q.mid) * kUp * static_cast<long double>(p.rad);
+    rad /= low;
+    if (!exact) rad += wide_detail::bound_above<long double>(std::uint64_t{1} << 63, q.mid.e - 63);
+    q.rad = std::max(wide_detail::radius_above<T>(rad * kUp), 2 * std::numeric_limits<T>::min());
     return std::isfinite(q.rad);
 }
 

@@ -30,7 +30,8 @@ W pick(std::mt19937_64& rng, std::int64_t e) {
 }
 
 // The two-limb operations give what the general limb loops give, bit for
-// bit and with the same account of what was lost, at every alignment.
+// bit and with the same account of what was lost, at every alignment; a
+// quotient is the exact one truncated to its last limb.
 TEST(WideArithmetic, TwoLimbOperationsMatchTheGeneralOnes) {
     std::mt19937_64 rng(2026);
     const std::vector<int> gaps{0, 1, 2, 63, 64, 65, 126, 127, 128, 129, 300};
@@ -47,6 +48,17 @@ TEST(WideArithmetic, TwoLimbOperationsMatchTheGeneralOnes) {
         ASSERT_EQ(fast_exact, general_exact);
         ASSERT_TRUE(same(wide_add(a, b, fast_exact), wide_detail::limbs_add(a, b, general_exact)));
         ASSERT_EQ(fast_exact, general_exact);
+        if (b.zero()) continue;
+        const W q = wide_quotient(a, b, fast_exact);
+        ASSERT_TRUE(a.zero() || same(q, wide_detail::limbs_quotient(a, b, general_exact)));
+        ASSERT_TRUE(a.zero() || fast_exact == general_exact);
+        const mpq_class exact = abs(exact_value(a) / exact_value(b)), below = abs(exact_value(q));
+        W unit;
+        unit.m[1] = 1ULL << 63;
+        unit.e = q.e - 127;
+        ASSERT_TRUE(below <= exact && exact < below + exact_value(unit));
+        ASSERT_EQ(fast_exact, below == exact);
+        ASSERT_TRUE(q.zero() || q.neg == (a.neg != b.neg));
     }
 }
 
