@@ -83,6 +83,34 @@ std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
     return h;
 }
 
+// What the reductions and structure_of read of a system: its size, where the
+// balance rows start, the columns each row names with their coefficients'
+// classes (zero, 1, -1, far from 1, other, not finite) and which right-hand
+// sides are zero. A system of the same pattern has the same reductions and structure.
+void ExactSolver::pattern_of(const EquationSystem& sys, std::vector<std::uint32_t>& pattern) {
+    constexpr int kFar = 64;
+    const auto class_of = [](double v) -> std::uint32_t {
+        if (v == 0) return 0;
+        if (!std::isfinite(v)) return 5;
+        if (v == 1) return 1;
+        if (v == -1) return 2;
+        return std::abs(std::ilogb(v)) > kFar ? 3 : 4;
+    };
+    pattern.clear();
+    pattern.push_back(static_cast<std::uint32_t>(sys.eq_rows));
+    pattern.push_back(static_cast<std::uint32_t>(sys.first_balance_row));
+    for (int r = 1; r <= sys.eq_rows; ++r) {
+        const double* a = sys.row(r);
+        pattern.push_back(static_cast<std::uint32_t>(sys.nz_row_start[r + 1] - sys.nz_row_start[r]) * 2 +
+                          (sys.eq_rhs[r] != 0 ? 1 : 0));
+        for (int k = sys.nz_row_start[r]; k < sys.nz_row_start[r + 1]; ++k) {
+            const int c = sys.nz_cols[k];
+            const bool inside = c >= 1 && c <= sys.eq_rows;
+            pattern.push_back(static_cast<std::uint32_t>(c) * 8 + (inside ? class_of(a[c]) : 7));
+        }
+    }
+}
+
 // The scaled enclosures: the unknowns solved at about 1 each, which lets
 // the pivot choice see the terms that matter. The sizes come from the
 // 128-bit attempt, or from a quick approximate elimination when that one
@@ -222,14 +250,23 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
-    if (!zero_flows_.reduce(sys, whole_)) return false;
-    if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
+    // A slider or the timer changes values, not which coefficients are zero
+    // or one: the reductions of the last pass then hold as they are.
+    pattern_of(sys, next_pattern_);
+    if (!have_pattern_ || next_pattern_ != pattern_) {
+        have_pattern_ = false;
+        if (!zero_flows_.reduce(sys, whole_)) return false;
+        if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
+        pattern_.swap(next_pattern_);
+        pattern_structure_ = structure_of(sys);
+        have_pattern_ = true;
+    }
     // The closed part's solution is zero; it only has to be nonsingular.
     if (!closed_.cols.empty() && closed_narrow_.solve(sys, closed_, scratch_) != EnclosureSolver<2>::Outcome::kSolved &&
         !rational_.solve(sys, closed_, scratch_))
         return false;
 
-    const std::uint64_t structure = structure_of(sys);
+    const std::uint64_t structure = pattern_structure_;
     const bool repeat = structure == habit_.structure;
     const int unknowns = static_cast<int>(reduction_.cols.size());
     // A new structure of about the last one's size (a fuse that blew, a

@@ -79,12 +79,18 @@ private:
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
     std::uint64_t structure_of(const EquationSystem& sys) const;
+    static void pattern_of(const EquationSystem& sys, std::vector<std::uint32_t>& pattern);
 
     // Unknowns the balance rows force to zero are taken out first, so that
     // every solve below sees only the rest.
     ZeroFlowFinder zero_flows_;
     ZeroBlockFinder zero_blocks_;
     Reduction whole_, closed_, reduction_;
+    // What the reductions and the structure were found from (pattern_of),
+    // the structure, and the pattern of the system at hand.
+    std::vector<std::uint32_t> pattern_, next_pattern_;
+    bool have_pattern_ = false;
+    std::uint64_t pattern_structure_ = 0;
     std::array<double, EquationSystem::kDim> scratch_{};
     EnclosureSolver<0> approximate_;
     // The closed part has a solver of its own, so that each keeps the trace

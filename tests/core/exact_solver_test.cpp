@@ -299,6 +299,27 @@ TEST_F(ExactSolverTest, EnclosuresOfANewSystemDoNotFollowTheLastOneWhereItsValue
     }
 }
 
+// A pass reuses the reductions of the last one while the same coefficients
+// are zero, 1 or -1 and the same right-hand sides zero; a change of any of
+// them must reach the forced zeros.
+TEST_F(ExactSolverTest, ForcedZerosFollowTheZerosAndUnitsOfANewSystem) {
+    const std::vector<double> zero{0, 0, 7}, one_way{5, -5, 2}, round{14, -14, -7};
+    const std::vector<std::pair<std::vector<std::vector<double>>, std::vector<double>>> systems{
+        {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},    // a balance forces its currents to zero
+        {{{1, 1, 0, 0}, {0, -1, 0, 5}, {1, 0, 1, 7}}, one_way}, // one that is no balance
+        {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},
+        {{{1, 1, 0, 0}, {0, -1, 2, 0}, {1, 0, 1, 7}}, round},   // a zero coefficient that is not
+        {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},
+        {{{1, 2, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},    // not a unit
+    };
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+        SCOPED_TRACE(k);
+        form_dense(*sys, systems[k].first);
+        ASSERT_TRUE(solver.solve(*sys, x));
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(x[c], systems[k].second[c - 1]) << c;
+    }
+}
+
 // A slider drag: the same circuit with new resistances of ordinary size on
 // every solve, some of them singular. What settled the last system decides
 // only what is tried first, and the weighing of a later pass only which
