@@ -552,21 +552,33 @@ bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
     }
     // The midpoints' quotient q truncated, and its distance from every
     // quotient of the enclosures: |a'/p' - a/p| <= (ra + |a/p| rp) / p_low,
-    // with |a/p| below q's bound (widened by a unit in its last place). The
-    // terms are formed in long double, where no product of radii underflows.
+    // with |a/p| below q's bound (widened by a unit in its last place).
     bool exact = true;
     q.mid = wide_quotient(a.mid, p.mid, exact);
     if (exact && a.rad == 0 && p.rad == 0) {
         q.rad = 0;
         return true;
     }
-    constexpr long double kUp = wide_detail::kUp<long double>;
-    const long double low = (wide_lower_long(p.mid) - static_cast<long double>(p.rad)) * wide_detail::kDown<long double>;
-    long double rad = static_cast<long double>(a.rad);
-    if (p.rad > 0) rad += wide_upper_long(q.mid) * kUp * static_cast<long double>(p.rad);
-    rad /= low;
-    if (!exact) rad += wide_detail::bound_above<long double>(std::uint64_t{1} << 63, q.mid.e - 63);
-    q.rad = std::max(wide_detail::radius_above<T>(rad * kUp), 2 * std::numeric_limits<T>::min());
+    const auto radius = [&](auto low, auto a_rad, auto p_rad, auto& spread, auto& part) {
+        using R = decltype(low);
+        spread = p_rad > 0 ? wide_upper<L, R>(q.mid) * wide_detail::kUp<R> * p_rad : 0;
+        part = (a_rad + spread) / low;
+        const R ulp = exact ? 0 : wide_detail::bound_above<R>(std::uint64_t{1} << 63, q.mid.e - 63);
+        return (part + ulp) * wide_detail::kUp<R>;
+    };
+    T spread = 0, part = 0;
+    T rad = radius(p_low, a.rad, p.rad, spread, part);
+    // Below T's normal range its rounding is no longer relative, and what a
+    // term lost there the division may magnify: such terms are formed again
+    // in long double, whose range reaches far lower.
+    constexpr T kNormal = std::numeric_limits<T>::min();
+    if ((p.rad > 0 && spread < kNormal) || (a.rad + spread > 0 && part < kNormal)) {
+        const long double low = (wide_lower_long(p.mid) - static_cast<long double>(p.rad)) * wide_detail::kDown<long double>;
+        long double long_spread = 0, long_part = 0;
+        rad = wide_detail::radius_above<T>(radius(low, static_cast<long double>(a.rad), static_cast<long double>(p.rad),
+                                                  long_spread, long_part));
+    }
+    q.rad = std::max(rad, 2 * kNormal);
     return std::isfinite(q.rad);
 }
 
