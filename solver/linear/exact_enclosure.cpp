@@ -265,17 +265,25 @@ bool EnclosureSolver<L, T>::replay() {
     return true;
 }
 
+// With `inverses` (one per pivot, in order), each unknown is its sum times
+// the pivot's inverse, which the refinement's repeated substitutions
+// divide by once.
 template <int L, typename T>
 template <typename Rhs>
-bool EnclosureSolver<L, T>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x) {
+bool EnclosureSolver<L, T>::back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x,
+                                            const std::vector<Ball<L, T>>* inverses) {
     x.assign(static_cast<std::size_t>(n_), Ball<L, T>{});
-    for (auto it = retired_.rbegin(); it != retired_.rend(); ++it) {
-        Ball<L, T> s = rhs_of(*it);
-        for (int k = it->first; k < it->last; ++k) {
-            const Entry& e = retired_entries_[k];
+    for (std::size_t k = retired_.size(); k-- > 0;) {
+        const Retired& p = retired_[k];
+        Ball<L, T> s = rhs_of(p);
+        for (int i = p.first; i < p.last; ++i) {
+            const Entry& e = retired_entries_[i];
             s = ball_sub_product(s, values_[e.slot], x[e.col]);
         }
-        if (!ball_quotient(s, values_[it->diag], x[it->col])) return false;
+        if (inverses != nullptr)
+            x[p.col] = ball_mul(s, (*inverses)[k]);
+        else if (!ball_quotient(s, values_[p.diag], x[p.col]))
+            return false;
     }
     return true;
 }
@@ -433,11 +441,12 @@ typename EnclosureSolver<L, T>::Refining EnclosureSolver<L, T>::refine_on(Refine
             Settling t;
             if (!store.sum.rounded(t)) return Refining::kFailed;
             wide_scale(t.mid, row_shift_[r]);
-            residual_[r] = {t.mid, wide_detail::radius_above<T>(std::scalbn(t.rad, row_shift_[r]))};
+            residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
         }
         for (const Step& st : steps_)
             residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
-        if (!back_substitute([&](const Retired& p) { return residual_[p.row]; }, correction_)) return Refining::kFailed;
+        if (!back_substitute([&](const Retired& p) { return residual_[p.row]; }, correction_, &inverses_))
+            return Refining::kFailed;
         scale_back(scale, correction_, correction_back_);
         for (int c = 0; c < n_; ++c) {
             const Settling& d = correction_back_[c];
@@ -485,6 +494,9 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         if (unfold != nullptr)
             for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
                 if (needed_[it->first]) needed_[it->second] = true;
+        inverses_.resize(retired_.size());
+        for (std::size_t k = 0; k < retired_.size(); ++k)
+            if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
         const auto from_solve = [&](int c) { return wide_widened<kRefineLimbs>(result_[c].mid); };
         const Refining narrow = refine_on(narrow_refined_, from_solve, kRefineSteps, unfold, scale);
         if (narrow != Refining::kStalled) return narrow == Refining::kSettled;
@@ -506,7 +518,7 @@ void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std:
         wide_scale(out[c].mid, (*scale)[c]);
         // A radius must not round down to nothing below the normal range.
         if (out[c].rad > 0)
-            out[c].rad = std::max(std::scalbn(out[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
+            out[c].rad = std::max(wide_detail::times_pow2(out[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
     }
 }
 

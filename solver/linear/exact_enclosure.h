@@ -133,7 +133,8 @@ private:
     // underflow at the smallest doubles.
     using Settling = Ball<L, long double>;
     template <typename Rhs>
-    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x);
+    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x,
+                         const std::vector<Ball<L, T>>* inverses = nullptr);
     bool settles(const std::vector<Settling>& values);
     // The guess, the refined unknowns (before and after unfolding) and the
     // residual's sum of one width.
@@ -178,7 +179,7 @@ private:
     Refined<2 * kRefineLimbs> wide_refined_;
     std::vector<int> pending_;
     std::vector<bool> needed_;
-    std::vector<Ball<L, T>> residual_, correction_;
+    std::vector<Ball<L, T>> residual_, correction_, inverses_;
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;
     std::size_t plan_at_ = 0;

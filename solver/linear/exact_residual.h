@@ -26,25 +26,12 @@ public:
 
     void start(double b) {
         terms_.clear();
-        if (b == 0) return;
-        const Wide<1> w = Wide<1>::of(b);
-        Term t;
-        t.m[0] = w.m[0];
-        t.limbs = 1;
-        t.e = w.e;
-        t.neg = w.neg;
-        terms_.push_back(t);
+        if (b != 0) add(b, nullptr, false);
     }
     // Subtracts a * g.
     void subtract(double a, const Wide<R>& g) {
         if (a == 0 || g.zero()) return;
-        const Wide<1> w = Wide<1>::of(a);
-        Term t;
-        t.m[R] = mpn_mul_1(t.m.data(), g.m, R, w.m[0]);
-        t.limbs = R + 1;
-        t.e = w.e + g.e;
-        t.neg = w.neg == g.neg;  // minus a product of equal signs
-        terms_.push_back(t);
+        add(a, &g, true);
     }
     // An enclosure of the exact sum on L limbs; false when the terms span
     // too far to be summed.
@@ -52,30 +39,34 @@ public:
     bool rounded(Ball<L, T>& out) {
         out = {};
         if (terms_.empty()) return true;
-        std::int64_t low = terms_[0].e, high = terms_[0].e + 64 * terms_[0].limbs;
+        std::int64_t low = terms_[0].e, high = low;
         for (const Term& t : terms_) {
             low = std::min(low, t.e);
-            high = std::max(high, t.e + 64 * t.limbs);
+            high = std::max(high, t.e + 64 * (t.limbs + 1));
         }
         const std::int64_t width = (high - low) / 64 + 2;
         if (width > kMaxLimbs) return false;
         const int n = static_cast<int>(width);
         plus_.assign(static_cast<std::size_t>(n), 0);
         minus_.assign(static_cast<std::size_t>(n), 0);
+        // Each term's multiplier, shifted to the term's place, spans at most
+        // two limbs; it is multiplied into the accumulator directly.
         for (const Term& t : terms_) {
             const std::int64_t offset = t.e - low;
             const int limb = static_cast<int>(offset / 64);
             const unsigned bits = static_cast<unsigned>(offset % 64);
-            mp_limb_t shifted[R + 2];
-            int m = t.limbs;
-            if (bits == 0) {
-                std::copy(t.m.data(), t.m.data() + m, shifted);
-            } else {
-                shifted[m] = mpn_lshift(shifted, t.m.data(), m, bits);
-                ++m;
+            mp_limb_t* acc = (t.neg ? minus_ : plus_).data();
+            const mp_limb_t parts[2] = {t.factor << bits, bits == 0 ? 0 : t.factor >> (64 - bits)};
+            for (int k = 0; k < 2; ++k) {
+                if (parts[k] == 0) continue;
+                const int at = limb + k;
+                if (t.limbs == 0) {
+                    mpn_add_1(acc + at, acc + at, n - at, parts[k]);
+                    continue;
+                }
+                const mp_limb_t carry = mpn_addmul_1(acc + at, t.g.data(), t.limbs, parts[k]);
+                mpn_add_1(acc + at + t.limbs, acc + at + t.limbs, n - at - t.limbs, carry);
             }
-            std::vector<mp_limb_t>& acc = t.neg ? minus_ : plus_;
-            mpn_add(acc.data() + limb, acc.data() + limb, n - limb, shifted, std::min(m, n - limb));
         }
         bool neg = false;
         const int order = mpn_cmp(plus_.data(), minus_.data(), n);
@@ -111,12 +102,31 @@ public:
     }
 
 private:
+    // factor * g * 2^e (g's limbs, or 1 when limbs is 0), negated when neg;
+    // the factor is a double's odd mantissa.
     struct Term {
-        std::array<mp_limb_t, R + 1> m{};
+        Term() {}  // g is written before it is read: no zeroing on the way
+        std::array<mp_limb_t, R> g;
         int limbs = 0;
+        std::uint64_t factor = 0;
         std::int64_t e = 0;
         bool neg = false;
     };
+    void add(double a, const Wide<R>* g, bool subtracted) {
+        const Wide<1> w = Wide<1>::of(a);
+        const int zeros = std::countr_zero(w.m[0]);
+        Term& t = terms_.emplace_back();
+        t.factor = w.m[0] >> zeros;
+        t.e = w.e + zeros;
+        t.neg = w.neg;
+        if (g != nullptr) {
+            std::copy(g->m, g->m + R, t.g.data());
+            t.limbs = R;
+            t.e += g->e;
+            t.neg = t.neg != g->neg;
+        }
+        t.neg = t.neg != subtracted;
+    }
     std::vector<Term> terms_;
     std::vector<mp_limb_t> plus_, minus_;
 };

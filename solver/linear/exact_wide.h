@@ -107,6 +107,14 @@ inline long double make_long_double(std::uint64_t mant, std::int64_t exp2) {
     return v;
 }
 
+// v * 2^k, as std::scalbn gives it, by a product with the power of two
+// where that power lies in range (the library call costs more than the
+// rest of a radius's arithmetic).
+inline long double times_pow2(long double v, int k) {
+    if (k > -16000 && k < 16000) return v * make_long_double(std::uint64_t{1} << 63, k - 63);
+    return std::scalbn(v, k);
+}
+
 template <int L>
 bool low_bits_zero(const mp_limb_t* p, std::int64_t bits) {
     const std::int64_t limbs = bits / 64;
