@@ -60,6 +60,10 @@ ExactSolver::ExactSolver() {
     tree_approximate_.set_budget(kTreeBudget);
     tree_narrow_.set_budget(kTreeBudget);
     tree_narrow_long_.set_budget(kTreeBudget);
+    // A 128-bit tree solve that leaves a few unknowns unsettled refines them
+    // where the 384-bit one or the rational elimination would come next.
+    tree_narrow_.set_refinement(true);
+    tree_narrow_long_.set_refinement(true);
     tree_wide_.set_budget(kTreeBudget);
 }
 
@@ -132,12 +136,6 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // gives, or the last system of this structure gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
-    // A 128-bit solve that leaves a few unknowns unsettled refines them
-    // where the 384-bit one would come next; below that size the rational
-    // elimination is quicker than either.
-    const bool refine = static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns;
-    tree_narrow_.set_refinement(refine);
-    tree_narrow_long_.set_refinement(refine);
     if (wide) return settled<6>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
@@ -184,14 +182,20 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     const std::optional<bool> answer = attempt(means, sys, solution);
     if (answer != true) return answer;
     Clock::duration best = Clock::now() - start;
+    // Each is timed twice and keeps its quicker run, so that one slow moment
+    // of the machine does not decide for every later pass.
+    const auto timed = [&](Means m) {
+        start = Clock::now();
+        const bool settles = attempt(m, sys, scratch_) == true;
+        return settles ? Clock::now() - start : Clock::duration::max();
+    };
+    best = std::min(best, timed(means));
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
         // finds the tree's scales, none of which later passes pay.
         if (attempt(rival, sys, scratch_) != true) return;
-        start = Clock::now();
-        const bool settles = attempt(rival, sys, scratch_) == true;
-        const Clock::duration took = Clock::now() - start;
-        if (settles && took < best) {
+        const Clock::duration took = std::min(timed(rival), timed(rival));
+        if (took < best) {
             habit_.means = rival;
             best = took;
         }

@@ -408,6 +408,14 @@ T bound_below(std::uint64_t head, std::int64_t exp2) {
 // The same rounded up: inf above T's range, its smallest normal value below.
 template <typename T>
 T bound_above(std::uint64_t head, std::int64_t exp2) {
+    if constexpr (std::is_same_v<T, double>) {
+        // The top 53 bits plus one unit, in place: a carry out of the
+        // mantissa runs into the exponent field as it does in the value.
+        const std::int64_t biased = exp2 + 63 + 1023;
+        if (biased < 1) return std::numeric_limits<double>::min();
+        if (biased > 0x7fe) return std::numeric_limits<double>::infinity();
+        return std::bit_cast<double>((static_cast<std::uint64_t>(biased) << 52) + (head >> 11) + 1 - (std::uint64_t{1} << 52));
+    }
     constexpr int kDrop = 64 - std::numeric_limits<T>::digits;
     const std::uint64_t kept = head >> kDrop;
     const std::uint64_t all_ones = (std::uint64_t{1} << (63 - kDrop) << 1) - 1;
