@@ -84,7 +84,7 @@ const typename EnclosureSolver<L, T>::Entry* EnclosureSolver<L, T>::find(const R
 template <int L, typename T>
 bool EnclosureSolver<L, T>::acceptable(T row_max, const Ball<L, T>& v) const {
     const T low = wide_lower<L, T>(v.mid);
-    return low > 0 && v.rad <= low * wide_detail::pow2(-32 * L) && low >= row_max * kPivotThreshold;
+    return low > 0 && v.rad <= low * wide_detail::pow2_as<T>(-32 * L) && low >= row_max * kPivotThreshold;
 }
 
 // Markowitz search as in the exact elimination, restricted to acceptable

@@ -97,7 +97,7 @@ public:
         out.mid.neg = neg;
         out.mid.e = low + 64 * (top + 1) - lead - Wide<L>::kBits;
         if (!exact)
-            out.rad = wide_detail::finish_radius<T>(wide_upper<L, T>(out.mid) * wide_detail::pow2(1 - Wide<L>::kBits), true);
+            out.rad = wide_detail::finish_radius<T>(wide_upper<L, T>(out.mid) * wide_detail::pow2_as<T>(1 - Wide<L>::kBits), true);
         return true;
     }
 

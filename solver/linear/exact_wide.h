@@ -90,6 +90,13 @@ constexpr long double pow2(int k) {
     return v;
 }
 
+// The same in the radius type, so that a double radius's terms stay in
+// doubles (a long double factor would take them through the x87).
+template <typename T>
+constexpr T pow2_as(int k) {
+    return static_cast<T>(pow2(k));
+}
+
 // mant * 2^exp2 for a mant with its top bit set, built directly in the
 // x87 extended format; out of its range it gives 0 or the largest finite
 // value (callers that need an upper bound take care of the low end).
@@ -516,7 +523,7 @@ Ball<L, T> ball_mul(const Ball<L, T>& a, const Ball<L, T>& b) {
     if (exact && a.rad == 0 && b.rad == 0) return r;
     const T ua = wide_upper<L, T>(a.mid), ub = wide_upper<L, T>(b.mid);
     T rad = ua * b.rad + ub * a.rad + a.rad * b.rad;
-    if (!exact) rad += ua * ub * wide_detail::pow2(1 - Wide<L>::kBits);
+    if (!exact) rad += ua * ub * wide_detail::pow2_as<T>(1 - Wide<L>::kBits);
     r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
@@ -529,7 +536,7 @@ Ball<L, T> ball_sub(const Ball<L, T>& a, const Ball<L, T>& b) {
     r.mid = wide_add(a.mid, b.mid.negated(), exact);
     if (exact && a.rad == 0 && b.rad == 0) return r;
     T rad = a.rad + b.rad;
-    if (!exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(b.mid)) * wide_detail::pow2(3 - Wide<L>::kBits);
+    if (!exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(b.mid)) * wide_detail::pow2_as<T>(3 - Wide<L>::kBits);
     r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
@@ -550,9 +557,9 @@ Ball<L, T> ball_sub_product(const Ball<L, T>& a, const Ball<L, T>& l, const Ball
     if (!mul_exact || l.rad > 0 || b.rad > 0) {
         const T ul = wide_upper<L, T>(l.mid), ub = wide_upper<L, T>(b.mid);
         rad += ul * b.rad + ub * l.rad + l.rad * b.rad;
-        if (!mul_exact) rad += ul * ub * wide_detail::pow2(1 - Wide<L>::kBits);
+        if (!mul_exact) rad += ul * ub * wide_detail::pow2_as<T>(1 - Wide<L>::kBits);
     }
-    if (!sub_exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(product)) * wide_detail::pow2(3 - Wide<L>::kBits);
+    if (!sub_exact) rad += std::max(wide_upper<L, T>(a.mid), wide_upper<L, T>(product)) * wide_detail::pow2_as<T>(3 - Wide<L>::kBits);
     r.rad = wide_detail::finish_radius<T>(rad, true);
     return r;
 }
