@@ -223,7 +223,8 @@ bool EnclosureSolver<L, T>::eliminate() {
 }
 
 template <int L, typename T>
-void EnclosureSolver<L, T>::keep_trace() {
+void EnclosureSolver<L, T>::keep_trace(bool scaled) {
+    traced_scaled_ = scaled;
     traced_cols_.assign(read_cols_.begin(), read_cols_.end());
     traced_slots_ = static_cast<int>(values_.size());
     traced_work_ = work_;
@@ -377,8 +378,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::run(const Read& r
         underflowed_ = reached_bottom(false);
         return Outcome::kUndecided;
     }
-    traced_scaled_ = scaled;
-    keep_trace();
+    keep_trace(scaled);
     return finish(reduction, unfold, solution, scale);
 }
 

@@ -108,6 +108,7 @@ private:
     static constexpr int kRefineWideSteps = 3;
     static constexpr long double kRefineGain = 0x1p-32L;
     static constexpr int kRefineUnsettled = 96;
+
     // Reads every row's values into slots in reading order (each row's
     // entries, then its right-hand side), scaled; false at a value that is
     // not finite. Builds the rows unless `replaying`.
@@ -124,7 +125,8 @@ private:
     const Entry* find(const Row& row, int col) const;
     bool update_row(int target, const Pivot& pivot);
     bool eliminate();
-    void keep_trace();
+    // Keeps the elimination just run as the trace for the next system.
+    void keep_trace(bool scaled);
     // The last elimination's steps on this system's values; false where a
     // pivot is no longer acceptable or a vanished entry no longer vanishes,
     // and the elimination must choose again.

@@ -105,7 +105,7 @@ private:
     // factor * g * 2^e (g's limbs, or 1 when limbs is 0), negated when neg;
     // the factor is a double's odd mantissa.
     struct Term {
-        Term() {}  // g is written before it is read: no zeroing on the way
+        Term() {}  // add() writes every field: no zeroing on the way
         std::array<mp_limb_t, R> g;
         int limbs = 0;
         std::uint64_t factor = 0;
@@ -124,6 +124,8 @@ private:
             t.limbs = R;
             t.e += g->e;
             t.neg = t.neg != g->neg;
+        } else {
+            t.g.fill(0);
         }
         t.neg = t.neg != subtracted;
     }

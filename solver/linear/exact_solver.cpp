@@ -90,7 +90,8 @@ std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
 // What the reductions and structure_of read of a system: its size, where the
 // balance rows start, the columns each row names with their coefficients'
 // classes (zero, 1, -1, far from 1, other, not finite) and which right-hand
-// sides are zero. A system of the same pattern has the same reductions and structure.
+// sides are zero. A system of the same pattern has the same reductions and
+// structure.
 void ExactSolver::pattern_of(const EquationSystem& sys, std::vector<std::uint32_t>& pattern) {
     constexpr int kFar = 64;
     const auto class_of = [](double v) -> std::uint32_t {

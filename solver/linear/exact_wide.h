@@ -310,8 +310,8 @@ inline U128 pair_divide(const mp_limb_t u[4], U128 v, U128& remainder) {
     return (static_cast<U128>(q[1]) << 64) | q[0];
 }
 
-// The quotient of two nonzero mantissas, truncated: N = a * 2^s over p with
-// s chosen so that it has exactly 64 L bits.
+// The quotient of two nonzero two-limb mantissas, truncated: a * 2^s over p,
+// with s chosen so that it has exactly 128 bits.
 inline Wide<2> pair_quotient(const Wide<2>& a, const Wide<2>& p, bool& exact) {
     const U128 am = join(a.m), pm = join(p.m);
     const int s = am >= pm ? Wide<2>::kBits - 1 : Wide<2>::kBits;
@@ -330,6 +330,7 @@ inline Wide<2> pair_quotient(const Wide<2>& a, const Wide<2>& p, bool& exact) {
     return r;
 }
 
+// The same on L limbs, by GMP's division.
 template <int L>
 Wide<L> limbs_quotient(const Wide<L>& a, const Wide<L>& p, bool& exact) {
     mp_limb_t n[2 * L] = {};

@@ -303,12 +303,12 @@ TEST_F(ExactSolverTest, EnclosuresOfANewSystemDoNotFollowTheLastOneWhereItsValue
 // are zero, 1 or -1 and the same right-hand sides zero; a change of any of
 // them must reach the forced zeros.
 TEST_F(ExactSolverTest, ForcedZerosFollowTheZerosAndUnitsOfANewSystem) {
-    const std::vector<double> zero{0, 0, 7}, one_way{5, -5, 2}, round{14, -14, -7};
+    const std::vector<double> zero{0, 0, 7}, one_way{5, -5, 2}, loop{14, -14, -7};
     const std::vector<std::pair<std::vector<std::vector<double>>, std::vector<double>>> systems{
         {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},    // a balance forces its currents to zero
         {{{1, 1, 0, 0}, {0, -1, 0, 5}, {1, 0, 1, 7}}, one_way}, // one that is no balance
         {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},
-        {{{1, 1, 0, 0}, {0, -1, 2, 0}, {1, 0, 1, 7}}, round},   // a zero coefficient that is not
+        {{{1, 1, 0, 0}, {0, -1, 2, 0}, {1, 0, 1, 7}}, loop},    // a zero coefficient that is not
         {{{1, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},
         {{{1, 2, 0, 0}, {0, -1, 0, 0}, {1, 0, 1, 7}}, zero},    // not a unit
     };
