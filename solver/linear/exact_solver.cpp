@@ -161,6 +161,7 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     tree_approximate_.solve(b.rows(), reduction_, b.plan(), b.unfold(), scratch_);
     tree_scale_known_ = tree_approximate_.scales_of_result(tree_scale_);
     if (!tree_scale_known_) return std::nullopt;
+    tree_scale_cols_.assign(reduction_.cols.begin(), reduction_.cols.end());
     return tree_enclosures(wide, solution);
 }
 
@@ -281,13 +282,15 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (!repeat) {
         const Habit last = habit_;
         scale_known_ = false;
-        tree_scale_known_ = false;
         habit_ = Habit{};
         const bool in_tree = last.found == Means::kTree || last.found == Means::kTreeWide;
         if (in_tree && std::abs(unknowns - last.unknowns) * kNearSize <= unknowns) {
             prior = true;
             habit_.means = last.found;
         }
+        // Its unknowns' sizes too, while it keeps the same columns: where one
+        // changed too far for them, the tree enclosures fail and find new ones.
+        if (!prior || tree_scale_cols_ != reduction_.cols) tree_scale_known_ = false;
     }
     habit_.structure = structure;
     habit_.unknowns = unknowns;
