@@ -134,7 +134,8 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // The enclosures in the tree basis, 128 or 384 bits wide (384 settle what
 // 512 do on the near-limit family, in four fifths of the time), with the
 // unknowns scaled by the sizes a quick approximate elimination in that basis
-// gives, or the last system of this structure gave.
+// gives, or the last system of this structure (or of its neighbour with
+// the same kept columns) gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
     if (wide) return settled<6>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
