@@ -134,8 +134,7 @@ private:
     // An unknown in the system's own units, with a radius that does not
     // underflow at the smallest doubles.
     using Settling = Ball<L, long double>;
-    template <typename Rhs>
-    bool back_substitute(const Rhs& rhs_of, std::vector<Ball<L, T>>& x,
+    bool back_substitute(std::vector<Ball<L, T>>& x, const std::vector<Ball<L, T>>* by_row = nullptr,
                          const std::vector<Ball<L, T>>* inverses = nullptr);
     bool settles(const std::vector<Settling>& values);
     // The guess, the refined unknowns (before and after unfolding) and the

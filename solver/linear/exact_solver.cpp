@@ -54,6 +54,12 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * kFnvPrime; }
 
+// A coefficient far from 1: a wire, an open contact, a meter's resistance.
+bool far_from_one(double v) {
+    constexpr int kFar = 64;
+    return std::abs(std::ilogb(v)) > kFar;
+}
+
 }  // namespace
 
 ExactSolver::ExactSolver() {
@@ -72,7 +78,6 @@ ExactSolver::ExactSolver() {
 // what a slider or the timer's next pass leaves alone, while a switch that
 // opens or closes changes it.
 std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
-    constexpr int kFar = 64;
     std::uint64_t h = mix(kFnvOffset, static_cast<std::uint64_t>(sys.eq_rows));
     for (int c : reduction_.cols) h = mix(h, static_cast<std::uint64_t>(c));
     for (int r : reduction_.rows) {
@@ -80,7 +85,7 @@ std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
         for (int k = sys.nz_row_start[r]; k < sys.nz_row_start[r + 1]; ++k) {
             const int c = sys.nz_cols[k];
             const double v = sys.a(r, c);
-            const int size = v == 0 || !std::isfinite(v) ? 0 : std::abs(std::ilogb(v)) > kFar ? 1 : 2;
+            const int size = v == 0 || !std::isfinite(v) ? 0 : far_from_one(v) ? 1 : 2;
             h = mix(h, static_cast<std::uint64_t>(c) * 3 + static_cast<std::uint64_t>(size));
         }
     }
@@ -93,13 +98,12 @@ std::uint64_t ExactSolver::structure_of(const EquationSystem& sys) const {
 // sides are zero. A system of the same pattern has the same reductions and
 // structure.
 void ExactSolver::pattern_of(const EquationSystem& sys, std::vector<std::uint32_t>& pattern) {
-    constexpr int kFar = 64;
     const auto class_of = [](double v) -> std::uint32_t {
         if (v == 0) return 0;
         if (!std::isfinite(v)) return 5;
         if (v == 1) return 1;
         if (v == -1) return 2;
-        return std::abs(std::ilogb(v)) > kFar ? 3 : 4;
+        return far_from_one(v) ? 3 : 4;
     };
     pattern.clear();
     pattern.push_back(static_cast<std::uint32_t>(sys.eq_rows));
