@@ -142,16 +142,18 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // the same kept columns) gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
-    if (wide) return settled<6>(tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+    if (wide)
+        return settled<6>(
+            tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
         return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+            tree_narrow_long_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
     };
     if (habit_.tree_long) return in_long();
     const std::optional<bool> answer =
-        settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_));
+        settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
     return in_long();
@@ -177,8 +179,12 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
 // plain elements the rational numbers stay short), the 128-bit tree ones
 // where they are refined also against the 384-bit ones; a short rational
 // elimination is timed against the 128-bit enclosures, which settle many
-// circuits it settles in a fraction of its time. Every means gives the same
-// rounded solution, so the clock decides only how long later passes take.
+// circuits it settles in a fraction of its time. The unlimited rational
+// elimination is timed against the enclosures once too: the first pass of a
+// circuit may have been one they could not settle (a fuse that shorts the
+// cell until it blows leaves the structure as it was). Every means gives the
+// same rounded solution, so the clock decides only how long later passes
+// take.
 // (Timing the other pivot-search widths too, one per pass, found no more on
 // the near-limit family and doubled six passes.)
 std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
@@ -207,7 +213,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
             best = took;
         }
     };
-    if (means == Means::kShortRational) {
+    if (means == Means::kShortRational || means == Means::kRational) {
         time_rival(Means::kNarrow);
         time_rival(Means::kTree);
         return answer;
@@ -313,7 +319,8 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         return answer;
     };
     if (repeat) {
-        const bool rivalled = first == Means::kShortRational || first == Means::kTree || first == Means::kTreeWide;
+        const bool rivalled = first == Means::kShortRational || first == Means::kTree || first == Means::kTreeWide ||
+                              first == Means::kRational;
         const bool weighing = rivalled && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
         const auto answer = weighing ? weigh(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;

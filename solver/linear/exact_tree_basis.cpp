@@ -63,8 +63,9 @@ bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction)
 
 // Kruskal's spanning forest, lowest resistance first.
 void TreeBasis::grow_forest() {
-    std::sort(edges_.begin(), edges_.end(),
-              [](const Edge& x, const Edge& y) { return x.weight < y.weight || (x.weight == y.weight && x.row < y.row); });
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) {
+        return x.weight < y.weight || (x.weight == y.weight && x.row < y.row);
+    });
     union_.resize(static_cast<std::size_t>(n_) + 1);
     std::iota(union_.begin(), union_.end(), 0);
     tree_.resize(static_cast<std::size_t>(n_) + 1);
@@ -165,6 +166,7 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
     for (int r = 0; r < n_; ++r) row_of_[reduction.rows[r]] = r;
     balance_.assign(static_cast<std::size_t>(n_) + 1, -1);
     int replaced = -1;  // the potential whose balance gave way to the reference
+    int gave_way = -1;  // the one whose balance the reduction took out instead
     for (int k = 0; k < n_; ++k) {
         if (!potential_[k]) continue;
         const int c = reduction.cols[k];
@@ -172,7 +174,16 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
         const int row = c % 3 == 1 ? sys.first_balance_row + b - 1 : sys.first_balance_row + sys.branch_rows + b - 1;
         if (row >= 1 && row < sys.eq_rows) balance_[k] = row_of_[row];
         if (row == sys.eq_rows) replaced = k;
+        if (row == reduction.gave_way) gave_way = k;
     }
+    // In a part the rows force to carry nothing (one shorted out), every
+    // balance would stand for the large currents around the short as a
+    // difference. Where the terminal whose balance gave way lies in one and
+    // the reduction took out the balance at the reference's terminal
+    // instead, the balances lead there: to the forest's root when that
+    // terminal's potential is known to be zero.
+    if (reduction.gave_way > 0 && replaced >= 0 && carries_nothing(replaced))
+        replaced = gave_way >= 0 ? gave_way : zero_node();
     // The balances eliminate the tree currents from the leaves towards the
     // potential whose balance gave way to the reference: all the others
     // hold, so every tree current is the sum of what its side of the tree
@@ -194,6 +205,27 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
         if (parent_[x] >= 0) plan_.push_back({edges_[via_[x]].row, x});
 }
 
+// Whether the first current on the way from potential x to its root is
+// one the rows force to zero.
+bool TreeBasis::carries_nothing(int x) const {
+    for (; x != zero_node() && parent_[x] >= 0; x = parent_[x]) {
+        const int current = edges_[via_[x]].current;
+        if (current >= 0) return std::binary_search(zeros_.begin(), zeros_.end(), current);
+    }
+    return false;
+}
+
+void TreeBasis::find_zeros() {
+    const int n = rows_.rows();
+    zeros_rhs_now_.resize(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) zeros_rhs_now_[r] = rows_.rhs[r] == 0;
+    if (zeros_start_ == rows_.start && zeros_col_ == rows_.col && zeros_rhs_ == zeros_rhs_now_) return;
+    zeros_start_ = rows_.start;
+    zeros_col_ = rows_.col;
+    zeros_rhs_ = zeros_rhs_now_;
+    if (!zero_blocks_.closed_columns(rows_, zeros_)) zeros_.clear();
+}
+
 bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
     n_ = static_cast<int>(reduction.cols.size());
     if (sys.branch_rows <= 0 || sys.first_balance_row <= 0 || static_cast<int>(reduction.rows.size()) != n_)
@@ -207,6 +239,7 @@ bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
     for (int k = 0; k < n_; ++k)
         if (potential_[k] && parent_[k] == -2) orient(k, parent_, via_, order_);
     write_rows();
+    find_zeros();
     make_plan(sys, reduction);
     unfold_.clear();
     for (const int x : order_)

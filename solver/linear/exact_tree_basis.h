@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "solver/linear/equations.h"
+#include "solver/linear/exact_zero_blocks.h"
 #include "solver/linear/exact_zero_flows.h"
 #include "solver/linear/sparse_rows.h"
 
@@ -37,6 +38,12 @@ public:
     const std::vector<std::pair<int, int>>& plan() const { return plan_; }
     // Back to the system's unknowns, parents first: x[col] += x[parent].
     const std::vector<std::pair<int, int>>& unfold() const { return unfold_; }
+    // The columns that are exactly zero whenever the rows are nonsingular,
+    // ascending: the closed parts of their block triangular form. A part
+    // shorted out by a contact of no resistance is one: it hangs at a single
+    // potential, so its drops and currents vanish though its potentials do
+    // not, and no enclosure of them could show it.
+    const std::vector<int>& zeros() const { return zeros_; }
 
 private:
     struct Edge {
@@ -56,6 +63,9 @@ private:
     void orient(int root, std::vector<int>& parent, std::vector<int>& via, std::vector<int>& order);
     int find(int x);
     void write_rows();
+    // Found anew only when the rows' structure changed.
+    void find_zeros();
+    bool carries_nothing(int x) const;
     void make_plan(const EquationSystem& sys, const Reduction& reduction);
 
     int n_ = 0;
@@ -74,6 +84,11 @@ private:
     std::vector<double> accum_;
     std::vector<int> touched_;
     std::vector<std::pair<int, int>> plan_, unfold_;
+    ZeroBlockFinder zero_blocks_;
+    std::vector<int> zeros_;
+    // The structure the zeros were found for.
+    std::vector<int> zeros_start_, zeros_col_;
+    std::vector<char> zeros_rhs_, zeros_rhs_now_;
 };
 
 }  // namespace ampelora

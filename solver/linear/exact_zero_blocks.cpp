@@ -90,23 +90,10 @@ void ZeroBlockFinder::strong_components() {
     }
 }
 
-bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Reduction& closed, Reduction& rest) {
-    const int n = n_ = static_cast<int>(in.cols.size());
-    const int full = sys.eq_rows;
-    row_cols_.resize(static_cast<std::size_t>(n));
-    stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
-    int now = 0;
-    for (int r = 0; r < n; ++r) {
-        row_cols_[r].clear();
-        ++now;
-        const int from = in.rows[r];
-        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
-            const int c = sys.nz_cols[k];
-            if (c < 1 || c > full || stamp_[c] == now || sys.a(from, c) == 0 || in.compact[c] < 0) continue;
-            stamp_[c] = now;
-            row_cols_[r].push_back(in.compact[c]);
-        }
-    }
+// Matches rows to columns and finds the zero blocks of the rows read into
+// row_cols_ and rhs_zero_. False when no perfect matching exists.
+bool ZeroBlockFinder::zero_components() {
+    const int n = n_;
     match_col_.assign(static_cast<std::size_t>(n), -1);
     match_row_.assign(static_cast<std::size_t>(n), -1);
     seen_.assign(static_cast<std::size_t>(n), 0);
@@ -127,10 +114,8 @@ bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Redu
     // A block is zero when its rows have a zero right-hand side and every
     // column they look at outside the block lies in a zero block.
     zero_comp_.assign(static_cast<std::size_t>(comps_), 1);
-    for (int c = 0; c < n; ++c) {
-        const int r = match_row_[c];
-        if (sys.eq_rhs[in.rows[r]] != 0) zero_comp_[comp_[c]] = 0;
-    }
+    for (int c = 0; c < n; ++c)
+        if (!rhs_zero_[match_row_[c]]) zero_comp_[comp_[c]] = 0;
     // Columns grouped by component (counting sort into by_comp_).
     first_.assign(static_cast<std::size_t>(comps_) + 1, 0);
     for (int c = 0; c < n; ++c) ++first_[comp_[c] + 1];
@@ -143,6 +128,29 @@ bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Redu
             for (int d : row_cols_[match_row_[by_comp_[k]]])
                 if (comp_[d] != comp && !zero_comp_[comp_[d]]) zero_comp_[comp] = 0;
     }
+    return true;
+}
+
+bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Reduction& closed, Reduction& rest) {
+    const int n = n_ = static_cast<int>(in.cols.size());
+    const int full = sys.eq_rows;
+    row_cols_.resize(static_cast<std::size_t>(n));
+    rhs_zero_.resize(static_cast<std::size_t>(n));
+    stamp_.assign(static_cast<std::size_t>(full) + 1, 0);
+    int now = 0;
+    for (int r = 0; r < n; ++r) {
+        row_cols_[r].clear();
+        ++now;
+        const int from = in.rows[r];
+        rhs_zero_[r] = sys.eq_rhs[from] == 0;
+        for (int k = sys.nz_row_start[from]; k < sys.nz_row_start[from + 1]; ++k) {
+            const int c = sys.nz_cols[k];
+            if (c < 1 || c > full || stamp_[c] == now || sys.a(from, c) == 0 || in.compact[c] < 0) continue;
+            stamp_[c] = now;
+            row_cols_[r].push_back(in.compact[c]);
+        }
+    }
+    if (!zero_components()) return false;
     closed.rows.clear();
     closed.cols.clear();
     closed.zero_cols.clear();
@@ -150,6 +158,8 @@ bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Redu
     rest.rows.clear();
     rest.cols.clear();
     rest.zero_cols = in.zero_cols;
+    rest.gave_way = in.gave_way;
+    closed.gave_way = 0;
     rest.compact.assign(static_cast<std::size_t>(full) + 1, -1);
     for (int c = 0; c < n; ++c) {
         const int col = in.cols[c];
@@ -161,6 +171,23 @@ bool ZeroBlockFinder::split(const EquationSystem& sys, const Reduction& in, Redu
         if (&part == &closed) rest.zero_cols.push_back(col);
     }
     std::sort(rest.zero_cols.begin(), rest.zero_cols.end());
+    return true;
+}
+
+bool ZeroBlockFinder::closed_columns(const SparseRows& rows, std::vector<int>& zero) {
+    const int n = n_ = rows.rows();
+    zero.clear();
+    row_cols_.resize(static_cast<std::size_t>(n));
+    rhs_zero_.resize(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        rhs_zero_[r] = rows.rhs[r] == 0;
+        row_cols_[r].clear();
+        for (int k = rows.start[r]; k < rows.start[r + 1]; ++k)
+            if (rows.value[k] != 0) row_cols_[r].push_back(rows.col[k]);
+    }
+    if (!zero_components()) return false;
+    for (int c = 0; c < n; ++c)
+        if (zero_comp_[comp_[c]]) zero.push_back(c);
     return true;
 }
 

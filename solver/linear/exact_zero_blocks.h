@@ -8,6 +8,7 @@
 
 #include "solver/linear/equations.h"
 #include "solver/linear/exact_zero_flows.h"
+#include "solver/linear/sparse_rows.h"
 
 namespace ampelora {
 
@@ -18,13 +19,20 @@ public:
     // nonsingular exactly when both parts are. False when no perfect
     // matching exists: the system is then singular.
     bool split(const EquationSystem& sys, const Reduction& in, Reduction& closed, Reduction& rest);
+    // The columns of zero blocks of `rows` (whose columns are their rows'
+    // indices, each named at most once per row), ascending: exactly zero
+    // whenever the rows are nonsingular. False when no perfect matching
+    // exists.
+    bool closed_columns(const SparseRows& rows, std::vector<int>& zero);
 
 private:
+    bool zero_components();
     bool augment(int row);
     void strong_components();
 
     int n_ = 0;
     std::vector<std::vector<int>> row_cols_;  // compact columns of each compact row
+    std::vector<char> rhs_zero_;
     std::vector<int> match_col_, match_row_, seen_;
     int seen_now_ = 0;
     std::vector<int> index_, low_, comp_, stack_, call_, next_;

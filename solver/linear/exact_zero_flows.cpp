@@ -9,6 +9,7 @@ void Reduction::identity(int n) {
     cols.resize(static_cast<std::size_t>(n));
     compact.assign(static_cast<std::size_t>(n) + 1, -1);
     zero_cols.clear();
+    gave_way = 0;
     for (int k = 0; k < n; ++k) {
         rows[k] = cols[k] = k + 1;
         compact[k + 1] = k;
@@ -117,6 +118,7 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
     for (int pass_open = 1; pass_open >= 0; --pass_open) {
         for (int r = 1; r <= n; ++r) {
             if (!flow_row_[r] || disc_[r] != 0 || (pass_open == 1) != (open_count_[r] > 0)) continue;
+            const int before = time_;
             visit(r);
             const int total = subtree_open_[r];
             if (total == 0 && !adjacent_[r].empty()) return false;  // the group adds up to 0 = 0
@@ -126,7 +128,25 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
                 if (!gone_col_[c] && !gone_row_[row]) {
                     zero_now_[c] = 1;
                     gone_col_[c] = 1;
-                    gone_row_[row] = 1;
+                    // Any row of the group is spare now, but for those a
+                    // bridge found zero above cut off: they add up to zero
+                    // on their own and gave one row already. The balance at
+                    // the reference's terminal goes where it is such a row,
+                    // as in the usual nodal form: the rest of the group then
+                    // keeps all its balances, and a part shorted out by a
+                    // contact of no resistance comes out closed in the tree
+                    // basis (exact_tree_basis.h).
+                    const int reference = sys.first_balance_row;
+                    bool attached =
+                        reference > 0 && flow_row_[reference] && !gone_row_[reference] && disc_[reference] > before;
+                    for (int x = reference; attached && x != r; x = parent_[x])
+                        if (zero_now_[parent_edge_[x]]) attached = false;
+                    if (attached) {
+                        gone_row_[reference] = 1;
+                        gave_way_ = reference;
+                    } else {
+                        gone_row_[row] = 1;
+                    }
                 }
             }
         }
@@ -156,6 +176,7 @@ bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out) {
     parent_.assign(size, 0);
     subtree_open_.assign(size, 0);
     next_edge_.assign(size, 0);
+    gave_way_ = 0;
     for (const bool balances_only : {true, false}) {
         if (balances_only != (sys.first_balance_row > 0)) continue;
         bool changed = true;
@@ -166,6 +187,7 @@ bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out) {
     out.cols.clear();
     out.zero_cols.clear();
     out.compact.assign(size, -1);
+    out.gave_way = gave_way_;
     for (int r = 1; r <= n; ++r)
         if (!gone_row_[r]) out.rows.push_back(r);
     for (int c = 1; c <= n; ++c) {

@@ -27,6 +27,9 @@ struct Reduction {
     std::vector<int> cols;       // kept columns, in order
     std::vector<int> compact;    // column -> its place in cols, or -1
     std::vector<int> zero_cols;  // columns known to be zero
+    // The balance taken out in place of the one that gave way to the
+    // reference, when a group held both (0: none).
+    int gave_way = 0;
     void identity(int n);
 };
 
@@ -77,6 +80,7 @@ private:
     std::vector<int> stack_, next_edge_;
     int component_open_row_ = 0;
     int time_ = 0;
+    int gave_way_ = 0;
 };
 
 }  // namespace ampelora
