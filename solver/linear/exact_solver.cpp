@@ -144,16 +144,16 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     const TreeBasis& b = tree_basis_;
     if (wide)
         return settled<6>(
-            tree_wide_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
+            tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
-        return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
+        return settled<2, long double>(tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(),
+                                                               solution, &tree_scale_, &b.zeros()));
     };
     if (habit_.tree_long) return in_long();
-    const std::optional<bool> answer =
-        settled<2>(tree_narrow_.solve(b.rows(), reduction_, b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
+    const std::optional<bool> answer = settled<2>(
+        tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.zeros()));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
     return in_long();
@@ -161,11 +161,11 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
 
 std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
                                       std::array<double, EquationSystem::kDim>& solution) {
-    if (!tree_basis_.build(sys, reduction_)) return std::nullopt;
+    if (!tree_basis_.build(sys, tree_reduction())) return std::nullopt;
     if (tree_scale_known_)
         if (const auto answer = tree_enclosures(wide, solution)) return answer;
     const TreeBasis& b = tree_basis_;
-    tree_approximate_.solve(b.rows(), reduction_, b.plan(), b.unfold(), scratch_);
+    tree_approximate_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), scratch_);
     tree_scale_known_ = tree_approximate_.scales_of_result(tree_scale_);
     if (!tree_scale_known_) return std::nullopt;
     tree_scale_cols_.assign(reduction_.cols.begin(), reduction_.cols.end());
@@ -265,6 +265,25 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
     return std::nullopt;
 }
 
+// Where a group of balances could give up the one at the reference's
+// terminal instead of its own spare row, the tree basis may read the rows
+// that leave: a part shorted out then comes out closed in it, and its
+// currents exactly zero. Only where that finds more such zeros, and the
+// reduction keeps the same unknowns and closed part: the tableau's own
+// enclosures mostly settle sooner on the rows as they were.
+void ExactSolver::choose_tree_rows(const EquationSystem& sys) {
+    tree_own_ = false;
+    if (!zero_flows_.reference_could_give_way() || !zero_flows_.reduce(sys, tree_whole_, true) ||
+        !zero_blocks_.split(sys, tree_whole_, tree_closed_, tree_reduction_))
+        return;
+    if (tree_reduction_.cols != reduction_.cols || tree_reduction_.zero_cols != reduction_.zero_cols ||
+        tree_closed_.cols != closed_.cols || tree_closed_.rows != closed_.rows)
+        return;
+    if (!tree_basis_.build(sys, tree_reduction_)) return;
+    const std::size_t own = tree_basis_.zeros().size();
+    tree_own_ = !tree_basis_.build(sys, reduction_) || tree_basis_.zeros().size() < own;
+}
+
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
     // A slider or the timer changes values, not which coefficients are zero
@@ -274,6 +293,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         have_pattern_ = false;
         if (!zero_flows_.reduce(sys, whole_)) return false;
         if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
+        choose_tree_rows(sys);
         pattern_.swap(next_pattern_);
         pattern_structure_ = structure_of(sys);
         have_pattern_ = true;

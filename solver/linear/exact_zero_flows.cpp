@@ -131,16 +131,19 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
                     // Any row of the group is spare now, but for those a
                     // bridge found zero above cut off: they add up to zero
                     // on their own and gave one row already. The balance at
-                    // the reference's terminal goes where it is such a row,
-                    // as in the usual nodal form: the rest of the group then
-                    // keeps all its balances, and a part shorted out by a
-                    // contact of no resistance comes out closed in the tree
-                    // basis (exact_tree_basis.h).
+                    // the reference's terminal, where the group holds it
+                    // outside those, may go instead, as in the usual nodal
+                    // form: the rest of the group then keeps all its
+                    // balances, and a part shorted out by a contact of no
+                    // resistance comes out closed in the tree basis
+                    // (exact_tree_basis.h).
                     const int reference = sys.first_balance_row;
                     bool attached =
                         reference > 0 && flow_row_[reference] && !gone_row_[reference] && disc_[reference] > before;
                     for (int x = reference; attached && x != r; x = parent_[x])
                         if (zero_now_[parent_edge_[x]]) attached = false;
+                    could_give_way_ = could_give_way_ || attached;
+                    attached = attached && reference_gives_way_;
                     if (attached) {
                         gone_row_[reference] = 1;
                         gave_way_ = reference;
@@ -155,7 +158,9 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
     return true;
 }
 
-bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out) {
+bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out, bool reference_gives_way) {
+    reference_gives_way_ = reference_gives_way;
+    could_give_way_ = false;
     const int n = n_ = sys.eq_rows;
     const auto size = static_cast<std::size_t>(n) + 1;
     gone_row_.assign(size, 0);

@@ -58,8 +58,12 @@ bool read_kept_row(const EquationSystem& sys, const Reduction& reduction, int r,
 class ZeroFlowFinder {
 public:
     // False when the balance rows alone show the system singular (a group of
-    // them that adds up to nothing).
-    bool reduce(const EquationSystem& sys, Reduction& out);
+    // them that adds up to nothing). With `reference_gives_way`, a group
+    // that holds the balance at the reference's terminal gives that one up
+    // as its spare row (see below).
+    bool reduce(const EquationSystem& sys, Reduction& out, bool reference_gives_way = false);
+    // Whether the last reduction met such a group.
+    bool reference_could_give_way() const { return could_give_way_; }
 
 private:
     struct Edge {
@@ -80,6 +84,8 @@ private:
     std::vector<int> stack_, next_edge_;
     int component_open_row_ = 0;
     int time_ = 0;
+    bool reference_gives_way_ = false;
+    bool could_give_way_ = false;
     int gave_way_ = 0;
 };
 
