@@ -125,8 +125,7 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
         for (int c = col_bucket_.head[k]; c >= 0; c = col_bucket_.next[c]) {
             for (int r : col_rows_[c]) {
                 if (!row_active_[r]) continue;
-                if (const Entry* e = find(rows_[r], c))
-                    consider(r, *e, static_cast<long>(k - 1) * (row_bucket_.count[r] - 1));
+                if (const Entry* e = find(rows_[r], c)) consider(r, *e, static_cast<long>(k - 1) * (row_bucket_.count[r] - 1));
             }
             if (++looked >= 4 && best_cost >= 0) break;
         }
@@ -209,12 +208,7 @@ bool EnclosureSolver<L, T>::eliminate() {
     retired_entries_.clear();
     const auto retire = [&](const Pivot& pivot) {
         const Row& row = rows_[pivot.row];
-        Retired r{pivot.row,
-                  pivot.col,
-                  -1,
-                  row.rhs,
-                  static_cast<int>(retired_entries_.size()),
-                  0,
+        Retired r{pivot.row, pivot.col, -1, row.rhs, static_cast<int>(retired_entries_.size()), 0,
                   static_cast<int>(ops_.size())};
         for (const Entry& e : row.entries) {
             if (e.col == pivot.col)
@@ -245,8 +239,7 @@ bool EnclosureSolver<L, T>::replay() {
     for (std::size_t k = 0; k < retired_.size(); ++k) {
         const Retired& p = retired_[k];
         T row_max = approx_magnitude(v[p.diag]);
-        for (int e = p.first; e < p.last; ++e)
-            row_max = std::max(row_max, approx_magnitude(v[retired_entries_[e].slot]));
+        for (int e = p.first; e < p.last; ++e) row_max = std::max(row_max, approx_magnitude(v[retired_entries_[e].slot]));
         if (!acceptable(row_max, v[p.diag])) return false;
         const int end = k + 1 < retired_.size() ? retired_[k + 1].ops : static_cast<int>(ops_.size());
         for (int i = p.ops; i < end; ++i) {
@@ -278,9 +271,7 @@ bool EnclosureSolver<L, T>::replay() {
 // The right-hand sides are the rows' own, or `by_row` (the refinement's
 // residuals). With `inverses` (one per pivot, in order), each unknown is its
 // sum times the pivot's inverse, which the refinement's repeated
-// substitutions divide by once. An unknown known to be zero is exactly
-// zero once the elimination has got through, in the result and in every
-// correction alike; its quotient still shows its pivot away from zero.
+// substitutions divide by once.
 template <int L, typename T>
 bool EnclosureSolver<L, T>::back_substitute(std::vector<Ball<L, T>>& x, const std::vector<Ball<L, T>>* by_row,
                                             const std::vector<Ball<L, T>>* inverses) {
@@ -296,7 +287,6 @@ bool EnclosureSolver<L, T>::back_substitute(std::vector<Ball<L, T>>& x, const st
             x[p.col] = ball_mul(s, (*inverses)[k]);
         else if (!ball_quotient(s, values_[p.diag], x[p.col]))
             return false;
-        if (!zero_.empty() && zero_[p.col]) x[p.col] = Ball<L, T>{};
     }
     return true;
 }
@@ -314,23 +304,21 @@ bool EnclosureSolver<L, T>::scales_of_result(std::vector<int>& scale) const {
 
 template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys,
-                                                                     std::array<double, EquationSystem::kDim>& solution,
-                                                                     const std::vector<int>* scale) {
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
     identity_.identity(sys.eq_rows);
     return solve(sys, identity_, solution, scale);
 }
 
 template <int L, typename T>
-typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys,
-                                                                     const Reduction& reduction,
-                                                                     std::array<double, EquationSystem::kDim>& solution,
-                                                                     const std::vector<int>* scale) {
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys, const Reduction& reduction,
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
     holds_zero_ = false;
     plan_ = nullptr;
     given_ = nullptr;
-    zero_.clear();
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
     stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     stamp_now_ = 0;
@@ -343,10 +331,9 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Equat
 
 template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const SparseRows& rows, const Reduction& reduction,
-                                                                     const Pairs& plan, const Pairs& unfold,
-                                                                     std::array<double, EquationSystem::kDim>& solution,
-                                                                     const std::vector<int>* scale,
-                                                                     const std::vector<int>* zeros) {
+                                                                const Pairs& plan, const Pairs& unfold,
+                                                                std::array<double, EquationSystem::kDim>& solution,
+                                                                const std::vector<int>* scale) {
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
     holds_zero_ = false;
@@ -354,11 +341,6 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
     plan_at_ = 0;
     given_ = &rows;
     if (static_cast<int>(reduction.rows.size()) != n_ || rows.rows() != n_) return Outcome::kUndecided;
-    zero_.clear();
-    if (zeros != nullptr && !zeros->empty()) {
-        zero_.assign(static_cast<std::size_t>(n_), 0);
-        for (const int c : *zeros) zero_[c] = 1;
-    }
     const auto read = [&](int r, const auto& take, double& rhs) {
         rhs = rows.rhs[r];
         for (int k = rows.start[r]; k < rows.start[r + 1]; ++k) {
@@ -379,9 +361,9 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
 template <int L, typename T>
 template <typename Read>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::run(const Read& read, const Reduction& reduction,
-                                                                   const Pairs* unfold,
-                                                                   std::array<double, EquationSystem::kDim>& solution,
-                                                                   const std::vector<int>* scale) {
+                                                              const Pairs* unfold,
+                                                              std::array<double, EquationSystem::kDim>& solution,
+                                                              const std::vector<int>* scale) {
     work_ = 0;
     underflowed_ = false;
     const bool scaled = scale != nullptr;
@@ -422,7 +404,7 @@ bool EnclosureSolver<L, T>::settles(const std::vector<Settling>& values) {
 // times itself.
 template <int L, typename T>
 void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x,
-                                       std::vector<Settling>& out) const {
+                                    std::vector<Settling>& out) const {
     out.resize(static_cast<std::size_t>(n_));
     for (int c = 0; c < n_; ++c) {
         out[c] = {x[c].mid, static_cast<long double>(x[c].rad)};
@@ -430,8 +412,7 @@ void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std:
         wide_scale(out[c].mid, (*scale)[c]);
         // A radius must not round down to nothing below the normal range.
         if (out[c].rad > 0)
-            out[c].rad =
-                std::max(wide_detail::times_pow2(out[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
+            out[c].rad = std::max(wide_detail::times_pow2(out[c].rad, (*scale)[c]), std::numeric_limits<long double>::min());
     }
 }
 
@@ -454,9 +435,9 @@ bool EnclosureSolver<L, T>::reached_bottom(bool eliminated) const {
 }
 
 template <int L, typename T>
-typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(
-    const Reduction& reduction, const Pairs* unfold, std::array<double, EquationSystem::kDim>& solution,
-    const std::vector<int>* scale) {
+typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Reduction& reduction, const Pairs* unfold,
+                                                                 std::array<double, EquationSystem::kDim>& solution,
+                                                                 const std::vector<int>* scale) {
     if (!back_substitute(x_)) return Outcome::kUndecided;
     scale_back(scale, x_, result_);
     have_x_ = true;

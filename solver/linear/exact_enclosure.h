@@ -37,12 +37,10 @@ public:
     // reduction's kept columns, whose unknowns become the system's after
     // `unfold` (x[col] += x[parent], in order). The pivots `plan` names are
     // taken first, in order, while they are acceptable. What settles is the
-    // system's own unknowns. The columns `zeros` names are exactly zero when
-    // the rows are nonsingular, which the elimination proves.
+    // system's own unknowns.
     using Pairs = std::vector<std::pair<int, int>>;
     Outcome solve(const SparseRows& rows, const Reduction& reduction, const Pairs& plan, const Pairs& unfold,
-                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr,
-                  const std::vector<int>* zeros = nullptr);
+                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr);
 
     // After a solve that got through its elimination: the binary exponent of
     // each unknown's midpoint (0 for a zero), 0-based.
@@ -186,7 +184,6 @@ private:
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;
     std::size_t plan_at_ = 0;
-    std::vector<char> zero_;  // per column: known to be zero (empty: none)
     bool have_x_ = false;
     bool holds_zero_ = false;
     bool underflowed_ = false;

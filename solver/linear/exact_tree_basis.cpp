@@ -63,9 +63,8 @@ bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction)
 
 // Kruskal's spanning forest, lowest resistance first.
 void TreeBasis::grow_forest() {
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) {
-        return x.weight < y.weight || (x.weight == y.weight && x.row < y.row);
-    });
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& x, const Edge& y) { return x.weight < y.weight || (x.weight == y.weight && x.row < y.row); });
     union_.resize(static_cast<std::size_t>(n_) + 1);
     std::iota(union_.begin(), union_.end(), 0);
     tree_.resize(static_cast<std::size_t>(n_) + 1);
@@ -166,7 +165,7 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
     for (int r = 0; r < n_; ++r) row_of_[reduction.rows[r]] = r;
     balance_.assign(static_cast<std::size_t>(n_) + 1, -1);
     int replaced = -1;  // the potential whose balance gave way to the reference
-    int gave_way = -1;  // the one whose balance the reduction took out instead
+    int gave_way = -1;  // the reference's terminal, where the reduction took out its balance
     for (int k = 0; k < n_; ++k) {
         if (!potential_[k]) continue;
         const int c = reduction.cols[k];
@@ -179,8 +178,8 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
     // In a part the rows force to carry nothing (one shorted out), every
     // balance would stand for the large currents around the short as a
     // difference. Where the terminal whose balance gave way lies in one and
-    // the reduction took out the balance at the reference's terminal
-    // instead, the balances lead there: to the forest's root when that
+    // the reduction took out the balance at the reference's terminal too,
+    // the balances lead there instead: to the forest's root when that
     // terminal's potential is known to be zero.
     if (reduction.gave_way > 0 && replaced >= 0 && carries_nothing(replaced))
         replaced = gave_way >= 0 ? gave_way : zero_node();

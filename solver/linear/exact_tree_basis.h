@@ -42,7 +42,7 @@ public:
     // ascending: the closed parts of their block triangular form. A part
     // shorted out by a contact of no resistance is one: it hangs at a single
     // potential, so its drops and currents vanish though its potentials do
-    // not, and no enclosure of them could show it.
+    // not.
     const std::vector<int>& zeros() const { return zeros_; }
 
 private:

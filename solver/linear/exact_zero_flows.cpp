@@ -16,9 +16,28 @@ void Reduction::identity(int n) {
     }
 }
 
+// Rows that add up to one leaving column, which is therefore zero, have a
+// spare row: any of them but those a bridge found zero further down cuts
+// off, which add up to zero on their own and gave one row already. The
+// balance at the reference's terminal, where it is such a row, may go
+// instead of `own`, as in the usual nodal form: the rest of the rows then
+// keep all their balances, and a part shorted out by a contact of no
+// resistance comes out closed in the tree basis (exact_tree_basis.h).
+// `top` is where the rows hang in the search.
+int ZeroFlowFinder::spare_row(int top, int own) {
+    const int reference = reference_;
+    if (reference <= 0 || !flow_row_[reference] || gone_row_[reference] || disc_[reference] < disc_[top]) return own;
+    for (int x = reference; x != top; x = parent_[x])
+        if (parent_edge_[x] < 0 || zero_now_[parent_edge_[x]]) return own;
+    could_give_way_ = true;
+    if (!reference_gives_way_) return own;
+    gave_way_ = reference;
+    return reference;
+}
+
 // Iterative depth-first search from root: discovery times, low links and
 // the number of entries of leaving columns in each subtree. A bridge whose
-// far side has none: its unknown is zero and the far end's row is spare.
+// far side has none: its unknown is zero and a row of the far side spare.
 void ZeroFlowFinder::visit(int root) {
     stack_.assign(1, root);
     disc_[root] = low_[root] = ++time_;
@@ -50,9 +69,9 @@ void ZeroFlowFinder::visit(int root) {
         low_[p] = std::min(low_[p], low_[u]);
         subtree_open_[p] += subtree_open_[u];
         if (low_[u] > disc_[p] && subtree_open_[u] == 0) {
+            gone_row_[spare_row(u, u)] = 1;
             zero_now_[parent_edge_[u]] = 1;
             gone_col_[parent_edge_[u]] = 1;
-            gone_row_[u] = 1;
         }
     }
 }
@@ -60,6 +79,7 @@ void ZeroFlowFinder::visit(int root) {
 bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& changed) {
     const int n = n_;
     changed = false;
+    reference_ = sys.first_balance_row;
     std::fill(flow_row_.begin(), flow_row_.end(), 0);
     std::fill(col_seen_.begin(), col_seen_.end(), 0);
     std::fill(open_count_.begin(), open_count_.end(), 0);
@@ -118,7 +138,6 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
     for (int pass_open = 1; pass_open >= 0; --pass_open) {
         for (int r = 1; r <= n; ++r) {
             if (!flow_row_[r] || disc_[r] != 0 || (pass_open == 1) != (open_count_[r] > 0)) continue;
-            const int before = time_;
             visit(r);
             const int total = subtree_open_[r];
             if (total == 0 && !adjacent_[r].empty()) return false;  // the group adds up to 0 = 0
@@ -128,28 +147,7 @@ bool ZeroFlowFinder::pass(const EquationSystem& sys, bool balances_only, bool& c
                 if (!gone_col_[c] && !gone_row_[row]) {
                     zero_now_[c] = 1;
                     gone_col_[c] = 1;
-                    // Any row of the group is spare now, but for those a
-                    // bridge found zero above cut off: they add up to zero
-                    // on their own and gave one row already. The balance at
-                    // the reference's terminal, where the group holds it
-                    // outside those, may go instead, as in the usual nodal
-                    // form: the rest of the group then keeps all its
-                    // balances, and a part shorted out by a contact of no
-                    // resistance comes out closed in the tree basis
-                    // (exact_tree_basis.h).
-                    const int reference = sys.first_balance_row;
-                    bool attached =
-                        reference > 0 && flow_row_[reference] && !gone_row_[reference] && disc_[reference] > before;
-                    for (int x = reference; attached && x != r; x = parent_[x])
-                        if (zero_now_[parent_edge_[x]]) attached = false;
-                    could_give_way_ = could_give_way_ || attached;
-                    attached = attached && reference_gives_way_;
-                    if (attached) {
-                        gone_row_[reference] = 1;
-                        gave_way_ = reference;
-                    } else {
-                        gone_row_[row] = 1;
-                    }
+                    gone_row_[spare_row(r, row)] = 1;
                 }
             }
         }

@@ -27,8 +27,8 @@ struct Reduction {
     std::vector<int> cols;       // kept columns, in order
     std::vector<int> compact;    // column -> its place in cols, or -1
     std::vector<int> zero_cols;  // columns known to be zero
-    // The balance taken out in place of the one that gave way to the
-    // reference, when a group held both (0: none).
+    // The balance at the reference's terminal, where the reduction took it
+    // out as a group's spare row (0: none).
     int gave_way = 0;
     void identity(int n);
 };
@@ -60,7 +60,7 @@ public:
     // False when the balance rows alone show the system singular (a group of
     // them that adds up to nothing). With `reference_gives_way`, a group
     // that holds the balance at the reference's terminal gives that one up
-    // as its spare row (see below).
+    // as its spare row (spare_row).
     bool reduce(const EquationSystem& sys, Reduction& out, bool reference_gives_way = false);
     // Whether the last reduction met such a group.
     bool reference_could_give_way() const { return could_give_way_; }
@@ -72,6 +72,7 @@ private:
     };
     bool pass(const EquationSystem& sys, bool balances_only, bool& changed);
     void visit(int root);
+    int spare_row(int top, int own);
 
     int n_ = 0;
     std::vector<char> gone_row_, gone_col_;
@@ -84,6 +85,7 @@ private:
     std::vector<int> stack_, next_edge_;
     int component_open_row_ = 0;
     int time_ = 0;
+    int reference_ = 0;  // the balance at unknown 1's terminal, or 0
     bool reference_gives_way_ = false;
     bool could_give_way_ = false;
     int gave_way_ = 0;

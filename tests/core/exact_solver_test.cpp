@@ -433,27 +433,70 @@ TEST_F(ExactSolverTest, BranchWhoseFarEndGaveWayCarriesNothing) {
     for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
 }
 
+// The cell's loop hangs at one wire, which therefore carries nothing, and
+// the last branch's far end has no wire. Each gives a spare row; the
+// balance at the reference's terminal can only be the loop's, or the loop
+// would be left a row short.
+TEST_F(ExactSolverTest, ReferenceBalanceIsTheSpareRowOfItsOwnPart) {
+    TableauCircuit c;
+    const int cell = c.add_branch(0.5, -1.5);
+    const int load = c.add_branch(10);
+    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(load));
+    c.wire(TableauCircuit::node_b(load), TableauCircuit::node_a(cell));
+    const int r1 = c.add_branch(5);
+    const int r2 = c.add_branch(7);
+    c.wire(TableauCircuit::node_a(load), TableauCircuit::node_a(r1));
+    c.wire(TableauCircuit::node_b(r1), TableauCircuit::node_a(r2));
+    c.wire(TableauCircuit::node_b(r2), TableauCircuit::node_a(r1));
+    const int last = c.add_branch(3);
+    c.wire(TableauCircuit::node_a(r2), TableauCircuit::node_a(last));
+    form_tableau(c, *sys);
+    const auto ref = dense_rational_solution(*sys);
+    ASSERT_TRUE(ref.has_value());
+    for (const bool reference_gives_way : {false, true}) {
+        SCOPED_TRACE(reference_gives_way);
+        ZeroFlowFinder flows;
+        ZeroBlockFinder blocks;
+        Reduction whole, closed, rest;
+        ASSERT_TRUE(flows.reduce(*sys, whole, reference_gives_way));
+        EXPECT_TRUE(flows.reference_could_give_way());
+        EXPECT_EQ(whole.gave_way, reference_gives_way ? sys->first_balance_row : 0);
+        ASSERT_TRUE(blocks.split(*sys, whole, closed, rest));
+        ASSERT_TRUE(rational.solve(*sys, rest, x));
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k])) << k;
+    }
+}
+
+// Either spare row a group gives up (its own, or the balance at the
+// reference's terminal) leaves a rest and a closed part that are both
+// nonsingular exactly when the system is, and the same values.
 TEST_F(ExactSolverTest, ZerosFoundInRandomCircuitsAreExact) {
-    std::mt19937_64 rng(77);
     ZeroFlowFinder flows;
     ZeroBlockFinder blocks;
     Reduction whole, closed, rest;
-    int found = 0;
-    for (int round = 0; round < 60; ++round) {
-        form_tableau(random_circuit(rng, 10 + round % 40), *sys);
-        const auto ref = dense_rational_solution(*sys);
-        if (!flows.reduce(*sys, whole) || !blocks.split(*sys, whole, closed, rest)) {
-            EXPECT_FALSE(ref.has_value());
-            continue;
+    for (const bool reference_gives_way : {false, true}) {
+        SCOPED_TRACE(reference_gives_way);
+        std::mt19937_64 rng(77);
+        int found = 0, gave_way = 0;
+        for (int round = 0; round < 120; ++round) {
+            form_tableau(random_circuit(rng, 10 + round % 40), *sys);
+            const auto ref = dense_rational_solution(*sys);
+            if (!flows.reduce(*sys, whole, reference_gives_way) || !blocks.split(*sys, whole, closed, rest)) {
+                EXPECT_FALSE(ref.has_value());
+                continue;
+            }
+            gave_way += rest.gave_way > 0 ? 1 : 0;
+            Solution closed_part{};
+            const bool closed_nonsingular = closed.cols.empty() || rational.solve(*sys, closed, closed_part);
+            ASSERT_EQ(closed_nonsingular && rational.solve(*sys, rest, x), ref.has_value()) << round;
+            if (!ref) continue;
+            for (int c : rest.zero_cols) ASSERT_TRUE((*ref)[c] == 0) << round << " " << c;
+            found += static_cast<int>(rest.zero_cols.size());
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k]));
         }
-        if (!ref) continue;
-        for (int c : rest.zero_cols) ASSERT_TRUE((*ref)[c] == 0) << round << " " << c;
-        found += static_cast<int>(rest.zero_cols.size());
-        // The rest alone gives the same values.
-        ASSERT_TRUE(rational.solve(*sys, rest, x));
-        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*ref)[k], x[k]));
+        EXPECT_GT(found, 120);
+        EXPECT_EQ(gave_way > 0, reference_gives_way);
     }
-    EXPECT_GT(found, 60);
 }
 
 TEST_F(ExactSolverTest, BudgetedRationalEliminationGivesUpWithoutWriting) {

@@ -2,6 +2,7 @@
 // and the solver that uses it still gives the correctly rounded solution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -125,10 +126,83 @@ TEST_F(TreeBasisOfTableau, EliminationGivesUpPastItsBudget) {
     EXPECT_GT(narrow.work(), 100);
 }
 
+// An ammeter of no resistance with two lamps across it, one of which has a
+// branch hanging at it whose far end has no wire (so that its current is
+// the one the reduction finds at the balance that gave way). The lamps'
+// part hangs at one potential: its currents are exact zeros. Where the
+// balance at the reference's terminal gives way instead, the part comes
+// out closed in the tree basis, and the enclosures settle it.
+TEST_F(TreeBasisOfTableau, APartShortedOutComesOutClosed) {
+    TableauCircuit c;
+    const int cell = c.add_branch(0.5, -1.5);
+    const int load = c.add_branch(10);
+    const int meter = c.add_branch(0);
+    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(load));
+    c.wire(TableauCircuit::node_b(load), TableauCircuit::node_a(meter));
+    c.wire(TableauCircuit::node_b(meter), TableauCircuit::node_a(cell));
+    const int lamp1 = c.add_branch(5);
+    const int lamp2 = c.add_branch(7);
+    c.wire(TableauCircuit::node_a(meter), TableauCircuit::node_a(lamp1));
+    c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(lamp2));
+    c.wire(TableauCircuit::node_b(lamp2), TableauCircuit::node_b(meter));
+    const int hanging = c.add_branch(3);
+    c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(hanging));
+    form_tableau(c, *sys);
+    const auto exact = dense_rational_solution(*sys);
+    ASSERT_TRUE(exact.has_value());
+    const int wires_from = 3 * static_cast<int>(c.branches.size()) + 1;  // the lamps' wires are the fourth to sixth
+    const std::vector<int> shorted{3 * lamp1 + 3, 3 * lamp2 + 3, wires_from + 3, wires_from + 4, wires_from + 5};
+    for (const int col : shorted) ASSERT_TRUE((*exact)[col] == 0) << col;
+
+    for (const bool reference_gives_way : {false, true}) {
+        SCOPED_TRACE(reference_gives_way);
+        ZeroFlowFinder flows;
+        ZeroBlockFinder blocks;
+        Reduction whole, closed;
+        ASSERT_TRUE(flows.reduce(*sys, whole, reference_gives_way));
+        EXPECT_TRUE(flows.reference_could_give_way());
+        ASSERT_TRUE(blocks.split(*sys, whole, closed, rest));
+        ASSERT_TRUE(basis.build(*sys, rest));
+        const std::vector<int>& zeros = basis.zeros();
+        const auto zero = [&](int col) { return std::binary_search(zeros.begin(), zeros.end(), rest.compact[col]); };
+        for (const int col : shorted) EXPECT_EQ(zero(col), reference_gives_way) << col;
+
+        EnclosureSolver<2> narrow;
+        Solution x{};
+        x.fill(-42.0);
+        const auto outcome = narrow.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
+        ASSERT_EQ(outcome == EnclosureSolver<2>::Outcome::kSolved, reference_gives_way);
+        if (!reference_gives_way) continue;
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*exact)[k], x[k])) << k;
+    }
+}
+
 std::uint64_t bits_of(double d) {
     std::uint64_t b = 0;
     std::memcpy(&b, &d, sizeof b);
     return b;
+}
+
+// Family circuits with a part shorted out, settled: only the exact zeros
+// of the tree basis let its enclosures settle them, to the bits the
+// rational elimination rounds to.
+TEST(TreeBasis, FamilyCircuitsWithAPartShortedOutSettleThere) {
+    auto sys = std::make_unique<EquationSystem>();
+    for (const auto& [unknowns, seed] : {std::pair{497, 24u}, {499, 24u}}) {
+        SCOPED_TRACE(unknowns);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        Simulation sim;
+        settle_circuit(*c, sim);
+        form_circuit_system(*c, *sys);
+        Solution reference{}, x{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        ExactSolver solver;
+        ASSERT_TRUE(solver.solve(*sys, x));
+        EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree);
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+    }
 }
 
 // Near-limit circuits, where the enclosures in the tableau's own unknowns
