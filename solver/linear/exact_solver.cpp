@@ -217,6 +217,16 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         time_rival(Means::kTree);
         return answer;
     }
+    // The tree enclosures on the other rows the reduction could keep.
+    if ((means == Means::kTree || means == Means::kTreeWide) && tree_rows_differ_) {
+        tree_own_ = !tree_own_;
+        const bool settles = attempt(means, sys, scratch_) == true;
+        const Clock::duration took = settles ? std::min(timed(means), timed(means)) : Clock::duration::max();
+        if (took < best)
+            best = took;
+        else
+            tree_own_ = !tree_own_;
+    }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
     if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
@@ -266,18 +276,20 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
 
 // Where a group of balances could give up the one at the reference's
 // terminal instead of its own spare row, the tree basis may read the rows
-// that leave: a part shorted out then comes out closed in it, and its
-// currents exactly zero. Only where that finds more such zeros, and the
-// reduction keeps the same unknowns and closed part: the tableau's own
-// enclosures mostly settle sooner on the rows as they were.
+// that leave, where the reduction keeps the same unknowns and closed part:
+// a part shorted out then comes out closed in it, and its currents exactly
+// zero. It starts with them where that finds more such zeros; the weighing
+// times both. The tableau's own enclosures mostly settle sooner on the rows
+// as they were.
 void ExactSolver::choose_tree_rows(const EquationSystem& sys) {
-    tree_own_ = false;
+    tree_own_ = tree_rows_differ_ = false;
     if (!zero_flows_.reference_could_give_way() || !zero_flows_.reduce(sys, tree_whole_, true) ||
         !zero_blocks_.split(sys, tree_whole_, tree_closed_, tree_reduction_))
         return;
     if (tree_reduction_.cols != reduction_.cols || tree_reduction_.zero_cols != reduction_.zero_cols ||
         tree_closed_.cols != closed_.cols || tree_closed_.rows != closed_.rows)
         return;
+    tree_rows_differ_ = true;
     if (!tree_basis_.build(sys, tree_reduction_)) return;
     const std::size_t own = tree_basis_.zeros().size();
     tree_own_ = !tree_basis_.build(sys, reduction_) || tree_basis_.zeros().size() < own;

@@ -90,6 +90,7 @@ private:
     Reduction whole_, closed_, reduction_;
     // The rows the tree basis reads where they differ (choose_tree_rows).
     Reduction tree_whole_, tree_closed_, tree_reduction_;
+    bool tree_rows_differ_ = false;
     bool tree_own_ = false;
     // What the reductions and the structure were found from (pattern_of),
     // the structure, and the pattern of the system at hand.
