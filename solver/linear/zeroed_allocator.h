@@ -5,6 +5,10 @@
 // sized for the largest system, but a small circuit touches only its part.
 // Only for vectors made at their full size and never resized: growing back
 // after a shrink would not clear the elements again.
+//
+// A block of a megabyte or more (the dense system) lies on huge pages where
+// the kernel gives them: a large circuit writes every row of it, and one
+// page fault costs less than five hundred.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -13,6 +17,12 @@
 #include <vector>
 
 namespace ampelora {
+
+inline constexpr std::size_t kHuge = std::size_t{2} << 20;
+// Fresh zero pages of `bytes`, aligned to and rounded up to huge pages;
+// nullptr where the memory cannot be mapped. Given back with release_huge.
+void* huge_zero_pages(std::size_t bytes);
+void release_huge(void* p, std::size_t bytes);
 
 template <typename T>
 struct ZeroedAllocator {
@@ -23,11 +33,20 @@ struct ZeroedAllocator {
     template <typename U>
     ZeroedAllocator(const ZeroedAllocator<U>&) {}
 
+    // Which kind of block a size gets is fixed by the size, so that each is
+    // given back the way it was taken.
+    static bool huge(std::size_t n) { return n * sizeof(T) >= kHuge / 2; }
     T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
+        void* p = huge(n) ? huge_zero_pages(n * sizeof(T)) : std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) { std::free(p); }
+    void deallocate(T* p, std::size_t n) {
+        if (huge(n))
+            release_huge(p, n * sizeof(T));
+        else
+            std::free(p);
+    }
     // Value-initialising writes nothing: the memory is zero already. (A
     // vector constructed with an explicit value still writes it.)
     template <typename U>
@@ -38,7 +57,9 @@ struct ZeroedAllocator {
     }
 
     template <typename U>
-    bool operator==(const ZeroedAllocator<U>&) const { return true; }
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
 };
 
 template <typename T>
