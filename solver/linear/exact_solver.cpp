@@ -158,8 +158,8 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     return in_long();
 }
 
-std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
-                                      std::array<double, EquationSystem::kDim>& solution) {
+std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& sys,
+                                              std::array<double, EquationSystem::kDim>& solution) {
     if (!tree_basis_.build(sys, tree_reduction())) return std::nullopt;
     if (tree_scale_known_)
         if (const auto answer = tree_enclosures(wide, solution)) return answer;
@@ -169,6 +169,20 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
     if (!tree_scale_known_) return std::nullopt;
     tree_scale_cols_.assign(reduction_.cols.begin(), reduction_.cols.end());
     return tree_enclosures(wide, solution);
+}
+
+// A part shorted out comes out closed in the tree basis only on the rows
+// left where the balance at the reference's terminal gives way
+// (other_tree_rows): the 128-bit enclosures that fail on one set of rows
+// try the other, and keep it where it settles.
+std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
+                                      std::array<double, EquationSystem::kDim>& solution) {
+    if (const auto answer = tree_on_rows(wide, sys, solution)) return answer;
+    if (wide || !other_tree_rows(sys)) return std::nullopt;
+    tree_own_ = !tree_own_;
+    if (const auto answer = tree_on_rows(false, sys, solution)) return answer;
+    tree_own_ = !tree_own_;
+    return std::nullopt;
 }
 
 // A later pass of a structure times the means that settled it against its
@@ -218,10 +232,16 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         return answer;
     }
     // The tree enclosures on the other rows the reduction could keep.
-    if ((means == Means::kTree || means == Means::kTreeWide) && tree_rows_differ_) {
+    if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
+        const bool wide = means == Means::kTreeWide;
+        const auto on_rows = [&] {
+            start = Clock::now();
+            const bool settles = tree_on_rows(wide, sys, scratch_) == true;
+            return settles ? Clock::now() - start : Clock::duration::max();
+        };
         tree_own_ = !tree_own_;
-        const bool settles = attempt(means, sys, scratch_) == true;
-        const Clock::duration took = settles ? std::min(timed(means), timed(means)) : Clock::duration::max();
+        const bool settles = tree_on_rows(wide, sys, scratch_) == true;
+        const Clock::duration took = settles ? std::min(on_rows(), on_rows()) : Clock::duration::max();
         if (took < best)
             best = took;
         else
@@ -275,24 +295,19 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
 }
 
 // Where a group of balances could give up the one at the reference's
-// terminal instead of its own spare row, the tree basis may read the rows
-// that leave, where the reduction keeps the same unknowns and closed part:
-// a part shorted out then comes out closed in it, and its currents exactly
-// zero. It starts with them where that finds more such zeros; the weighing
-// times both. The tableau's own enclosures mostly settle sooner on the rows
-// as they were.
-void ExactSolver::choose_tree_rows(const EquationSystem& sys) {
-    tree_own_ = tree_rows_differ_ = false;
-    if (!zero_flows_.reference_could_give_way() || !zero_flows_.reduce(sys, tree_whole_, true) ||
-        !zero_blocks_.split(sys, tree_whole_, tree_closed_, tree_reduction_))
-        return;
-    if (tree_reduction_.cols != reduction_.cols || tree_reduction_.zero_cols != reduction_.zero_cols ||
-        tree_closed_.cols != closed_.cols || tree_closed_.rows != closed_.rows)
-        return;
-    tree_rows_differ_ = true;
-    if (!tree_basis_.build(sys, tree_reduction_)) return;
-    const std::size_t own = tree_basis_.zeros().size();
-    tree_own_ = !tree_basis_.build(sys, reduction_) || tree_basis_.zeros().size() < own;
+// terminal instead of its own spare row, and the reduction then keeps the
+// same unknowns and closed part, the tree basis may read the rows that
+// leave: a part shorted out then comes out closed in it, and its currents
+// exact zeros. Found the first time a pattern asks; the tableau's own
+// enclosures mostly settle sooner on the rows as they were.
+bool ExactSolver::other_tree_rows(const EquationSystem& sys) {
+    if (tree_rows_known_) return tree_rows_differ_;
+    tree_rows_known_ = true;
+    tree_rows_differ_ = zero_flows_.reference_could_give_way() && zero_flows_.reduce(sys, tree_whole_, true) &&
+                        zero_blocks_.split(sys, tree_whole_, tree_closed_, tree_reduction_) &&
+                        tree_reduction_.cols == reduction_.cols && tree_reduction_.zero_cols == reduction_.zero_cols &&
+                        tree_closed_.cols == closed_.cols && tree_closed_.rows == closed_.rows;
+    return tree_rows_differ_;
 }
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
@@ -304,7 +319,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         have_pattern_ = false;
         if (!zero_flows_.reduce(sys, whole_)) return false;
         if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
-        choose_tree_rows(sys);
+        tree_rows_known_ = tree_own_ = false;
         pattern_.swap(next_pattern_);
         pattern_structure_ = structure_of(sys);
         have_pattern_ = true;

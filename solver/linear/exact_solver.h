@@ -77,9 +77,11 @@ private:
     std::optional<bool> weigh(Means means, const EquationSystem& sys,
                               std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> tree_on_rows(bool wide, const EquationSystem& sys,
+                                     std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
     std::uint64_t structure_of(const EquationSystem& sys) const;
-    void choose_tree_rows(const EquationSystem& sys);
+    bool other_tree_rows(const EquationSystem& sys);
     const Reduction& tree_reduction() const { return tree_own_ ? tree_reduction_ : reduction_; }
     static void pattern_of(const EquationSystem& sys, std::vector<std::uint32_t>& pattern);
 
@@ -88,9 +90,9 @@ private:
     ZeroFlowFinder zero_flows_;
     ZeroBlockFinder zero_blocks_;
     Reduction whole_, closed_, reduction_;
-    // The rows the tree basis reads where they differ (choose_tree_rows).
+    // The rows the tree basis reads where they differ (other_tree_rows).
     Reduction tree_whole_, tree_closed_, tree_reduction_;
-    bool tree_rows_differ_ = false;
+    bool tree_rows_known_ = false, tree_rows_differ_ = false;
     bool tree_own_ = false;
     // What the reductions and the structure were found from (pattern_of),
     // the structure, and the pattern of the system at hand.
