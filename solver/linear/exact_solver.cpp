@@ -179,9 +179,11 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
                                       std::array<double, EquationSystem::kDim>& solution) {
     if (const auto answer = tree_on_rows(wide, sys, solution)) return answer;
     if (wide || !other_tree_rows(sys)) return std::nullopt;
+    const bool tree_long = habit_.tree_long;
     tree_own_ = !tree_own_;
     if (const auto answer = tree_on_rows(false, sys, solution)) return answer;
     tree_own_ = !tree_own_;
+    habit_.tree_long = tree_long;
     return std::nullopt;
 }
 
@@ -239,13 +241,16 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
             const bool settles = tree_on_rows(wide, sys, scratch_) == true;
             return settles ? Clock::now() - start : Clock::duration::max();
         };
+        const bool tree_long = habit_.tree_long;
         tree_own_ = !tree_own_;
         const bool settles = tree_on_rows(wide, sys, scratch_) == true;
         const Clock::duration took = settles ? std::min(on_rows(), on_rows()) : Clock::duration::max();
-        if (took < best)
+        if (took < best) {
             best = took;
-        else
+        } else {
             tree_own_ = !tree_own_;
+            habit_.tree_long = tree_long;
+        }
     }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.

@@ -57,9 +57,7 @@ struct ZeroedAllocator {
     }
 
     template <typename U>
-    bool operator==(const ZeroedAllocator<U>&) const {
-        return true;
-    }
+    bool operator==(const ZeroedAllocator<U>&) const { return true; }
 };
 
 template <typename T>
