@@ -70,8 +70,12 @@ bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale
         for (const Entry& e : row.entries) row_max_[r] = std::max(row_max_[r], approx_magnitude(values_[e.slot]));
     }
     // The elimination's fill and multipliers come to two or three times what
-    // was read: room for them at once spares the copies of a growing vector.
-    if (!replaying) values_.reserve(4 * values_.size());
+    // was read, and its steps to about as many: room for them at once spares
+    // the copies of growing vectors.
+    if (!replaying) {
+        values_.reserve(4 * values_.size());
+        ops_.reserve(4 * values_.size());
+    }
     return true;
 }
 
