@@ -19,16 +19,17 @@ void Reduction::identity(int n) {
 // Rows that add up to one leaving column, which is therefore zero, have a
 // spare row: any of them but those a bridge found zero further down cuts
 // off, which add up to zero on their own and gave one row already. The
-// balance at the reference's terminal, where it is such a row, may go
-// instead of `own`, as in the usual nodal form: the rest of the rows then
-// keep all their balances, and a part shorted out by a contact of no
-// resistance comes out closed in the tree basis (exact_tree_basis.h).
-// `top` is where the rows hang in the search.
+// balance at the reference's terminal, where it lies below `top` in the
+// search, may go instead of `own`, as in the usual nodal form: the rest of
+// the rows then keep all their balances, and a part shorted out by a
+// contact of no resistance comes out closed in the tree basis
+// (exact_tree_basis.h). Where such a bridge cut it off, it went for that
+// bridge already, the deepest one first.
 int ZeroFlowFinder::spare_row(int top, int own) {
     const int reference = reference_;
     if (reference <= 0 || !flow_row_[reference] || gone_row_[reference] || disc_[reference] < disc_[top]) return own;
     for (int x = reference; x != top; x = parent_[x])
-        if (parent_edge_[x] < 0 || zero_now_[parent_edge_[x]]) return own;
+        if (parent_edge_[x] < 0) return own;
     could_give_way_ = true;
     if (!reference_gives_way_) return own;
     gave_way_ = reference;
