@@ -212,11 +212,11 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     Clock::duration best = Clock::now() - start;
     // Each is timed twice and keeps its quicker run, so that one slow moment
     // of the machine does not decide for every later pass.
-    const auto timed = [&](Means m) {
+    const auto clocked = [&](const auto& settles) {
         start = Clock::now();
-        const bool settles = attempt(m, sys, scratch_) == true;
-        return settles ? Clock::now() - start : Clock::duration::max();
+        return settles() ? Clock::now() - start : Clock::duration::max();
     };
+    const auto timed = [&](Means m) { return clocked([&] { return attempt(m, sys, scratch_) == true; }); };
     best = std::min(best, timed(means));
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
@@ -235,16 +235,10 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     }
     // The tree enclosures on the other rows the reduction could keep.
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
-        const bool wide = means == Means::kTreeWide;
-        const auto on_rows = [&] {
-            start = Clock::now();
-            const bool settles = tree_on_rows(wide, sys, scratch_) == true;
-            return settles ? Clock::now() - start : Clock::duration::max();
-        };
+        const auto on_rows = [&] { return tree_on_rows(means == Means::kTreeWide, sys, scratch_) == true; };
         const bool tree_long = habit_.tree_long;
         tree_own_ = !tree_own_;
-        const bool settles = tree_on_rows(wide, sys, scratch_) == true;
-        const Clock::duration took = settles ? std::min(on_rows(), on_rows()) : Clock::duration::max();
+        const Clock::duration took = on_rows() ? std::min(clocked(on_rows), clocked(on_rows)) : Clock::duration::max();
         if (took < best) {
             best = took;
         } else {

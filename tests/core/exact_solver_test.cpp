@@ -161,9 +161,7 @@ TEST_F(ExactSolverTest, CellAndResistor) {
     // A 1.5 V cell of 0.5 ohm wired to a 2.5 ohm resistor.
     TableauCircuit c;
     const int cell = c.add_branch(0.5, -1.5);
-    const int res = c.add_branch(2.5);
-    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(res));
-    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(cell));
+    c.loop({cell, c.add_branch(2.5)});
     form_tableau(c, *sys);
     ASSERT_EQ(sys->eq_rows, 8);
     ASSERT_TRUE(solver.solve(*sys, x));
@@ -416,8 +414,7 @@ TEST_F(ExactSolverTest, BranchWhoseFarEndGaveWayCarriesNothing) {
     TableauCircuit c;
     const int cell = c.add_branch(0.5, -1.5);
     const int res = c.add_branch(1);
-    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(res));
-    c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(cell));
+    c.loop({cell, res});
     const int meter = c.add_branch(4e-8);
     c.wire(TableauCircuit::node_b(res), TableauCircuit::node_a(meter));
     form_tableau(c, *sys);
@@ -441,13 +438,11 @@ TEST_F(ExactSolverTest, ReferenceBalanceIsTheSpareRowOfItsOwnPart) {
     TableauCircuit c;
     const int cell = c.add_branch(0.5, -1.5);
     const int load = c.add_branch(10);
-    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(load));
-    c.wire(TableauCircuit::node_b(load), TableauCircuit::node_a(cell));
+    c.loop({cell, load});
     const int r1 = c.add_branch(5);
     const int r2 = c.add_branch(7);
     c.wire(TableauCircuit::node_a(load), TableauCircuit::node_a(r1));
-    c.wire(TableauCircuit::node_b(r1), TableauCircuit::node_a(r2));
-    c.wire(TableauCircuit::node_b(r2), TableauCircuit::node_a(r1));
+    c.loop({r1, r2});
     const int last = c.add_branch(3);
     c.wire(TableauCircuit::node_a(r2), TableauCircuit::node_a(last));
     form_tableau(c, *sys);

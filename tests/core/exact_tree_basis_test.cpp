@@ -137,9 +137,7 @@ TEST_F(TreeBasisOfTableau, APartShortedOutComesOutClosed) {
     const int cell = c.add_branch(0.5, -1.5);
     const int load = c.add_branch(10);
     const int meter = c.add_branch(0);
-    c.wire(TableauCircuit::node_b(cell), TableauCircuit::node_a(load));
-    c.wire(TableauCircuit::node_b(load), TableauCircuit::node_a(meter));
-    c.wire(TableauCircuit::node_b(meter), TableauCircuit::node_a(cell));
+    c.loop({cell, load, meter});
     const int lamp1 = c.add_branch(5);
     const int lamp2 = c.add_branch(7);
     c.wire(TableauCircuit::node_a(meter), TableauCircuit::node_a(lamp1));

@@ -15,6 +15,11 @@ int TableauCircuit::add_branch(double r, double e) {
     return static_cast<int>(branches.size()) - 1;
 }
 
+void TableauCircuit::loop(const std::vector<int>& in_turn) {
+    for (std::size_t k = 0; k < in_turn.size(); ++k)
+        wire(node_b(in_turn[k]), node_a(in_turn[(k + 1) % in_turn.size()]));
+}
+
 namespace {
 
 int find_root(std::vector<int>& parent, int x) {

@@ -34,6 +34,9 @@ struct TableauCircuit {
     static int node_a(int branch) { return 3 * branch + 1; }
     static int node_b(int branch) { return 3 * branch + 2; }
     void wire(int end_a, int end_b) { wires.push_back({end_a, end_b}); }
+    // Wires each branch's second end to the next one's first, the last to
+    // the first's, in that order.
+    void loop(const std::vector<int>& in_turn);
     int unknowns() const { return static_cast<int>(3 * branches.size() + wires.size()); }
     // Ties every part that no chain of wires joins to branch 0 to its node_a.
     void tie_isolated_parts();
