@@ -45,6 +45,10 @@ public:
     // After a solve that got through its elimination: the binary exponent of
     // each unknown's midpoint (0 for a zero), 0-based.
     bool scales_of_result(std::vector<int>& scale) const;
+    // After a solve that settled only once refined: the same from the
+    // refined unknowns, which also give the sizes of unknowns far below the
+    // others that the elimination's own midpoints and radii do not.
+    bool scales_of_refined(std::vector<int>& scale) const;
     // After a solve that got through its elimination: whether some unknown's
     // enclosure holds zero. More precision cannot settle an exact zero.
     bool some_enclosure_holds_zero() const { return holds_zero_; }
@@ -63,6 +67,9 @@ public:
     // unsettled refines its result (L = 2 only; off by default).
     void set_refinement(bool on) { refinement_ = kRefines && on; }
     long work() const { return work_; }
+    // The next solve chooses its pivots afresh instead of replaying the last
+    // elimination's.
+    void forget_trace() { have_trace_ = false; }
 
 private:
     // Values live in slots (values_); rows name them, so that merging rows
@@ -150,6 +157,8 @@ private:
     Refining refine_on(Refined<R>& store, const Start& start, int steps, const Pairs* unfold,
                        const std::vector<int>* scale);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
+    // Which refinement settled the last solve: 0 none, else its guess's limbs.
+    int refined_limbs_ = 0;
     bool reached_bottom(bool eliminated) const;
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 

@@ -91,9 +91,12 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
         const auto from_solve = [&](int c) { return wide_widened<kRefineLimbs>(result_[c].mid); };
         const Refining narrow = refine_on(narrow_refined_, from_solve, kRefineSteps, unfold, scale);
+        if (narrow == Refining::kSettled) refined_limbs_ = kRefineLimbs;
         if (narrow != Refining::kStalled) return narrow == Refining::kSettled;
         const auto from_narrow = [&](int c) { return wide_widened<2 * kRefineLimbs>(narrow_refined_.guess[c]); };
-        return refine_on(wide_refined_, from_narrow, kRefineWideSteps, unfold, scale) == Refining::kSettled;
+        if (refine_on(wide_refined_, from_narrow, kRefineWideSteps, unfold, scale) != Refining::kSettled) return false;
+        refined_limbs_ = 2 * kRefineLimbs;
+        return true;
     }
     return false;
 }

@@ -116,6 +116,7 @@ private:
     EnclosureSolver<2, long double> tree_narrow_long_;
     EnclosureSolver<6> tree_wide_;
     std::vector<int> tree_scale_;
+    std::vector<int> refined_scale_;  // the sizes a refined tree solve found, while weighed
     std::vector<int> tree_scale_cols_;  // the kept columns the scales were found for
     bool tree_scale_known_ = false;
     Habit habit_;

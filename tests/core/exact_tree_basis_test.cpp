@@ -306,6 +306,28 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighboursPastTheGuessWidth
     }
 }
 
+// The approximate elimination sees nothing below its own precision: a
+// current behind an open contact comes out near 1e-20 instead of 1e-76. The
+// sizes a refined solve found settle such circuits without refinement, still
+// to the rational elimination's bits.
+TEST(TreeBasis, SizesARefinedSolveFoundSettleWithoutRefinement) {
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{1, 100}, {13, 100}, {11, 497}}) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        EnclosureSolver<2> plain, refining;
+        refining.set_refinement(true);
+        Solution x{};
+        ASSERT_FALSE(t.settles(plain, x));
+        ASSERT_FALSE(plain.scales_of_refined(t.scale));
+        ASSERT_TRUE(t.settles(refining, x));
+        ASSERT_TRUE(refining.scales_of_refined(t.scale));
+        EnclosureSolver<2> rescaled;
+        ASSERT_TRUE(t.settles(rescaled, x));
+        t.expect_rational_bits(x);
+    }
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination: radii kept in doubles then reach the bottom of their range
 // and say so, and the same solve with long double radii settles them, to
