@@ -665,6 +665,10 @@ bool ball_rounded(const Ball<L, T>& b, double& out) {
     const std::int64_t top = mag.e + Wide<L>::kBits - 1;  // |mid| in [2^top, 2^(top+1))
     if (top < -1022) return ball_rounded_below_normal(b, mag, top, out);
     if (top < -1020 || top > 1022) return false;
+    // The rounding interval around the double nearest the midpoint is under
+    // 2^(top - 51) wide, the room on its narrower side under half that: a
+    // radius as wide cannot settle, which most unsettled ones show here.
+    if (b.rad != 0 && std::ilogb(b.rad) >= top - 52) return false;
     // The double nearest the midpoint; the enclosure must then lie strictly
     // inside that double's rounding interval.
     const mp_limb_t head = mag.m[L - 1];
