@@ -218,29 +218,37 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     };
     const auto timed = [&](Means m) { return clocked([&] { return attempt(m, sys, scratch_) == true; }); };
     best = std::min(best, timed(means));
+    // A change to the tree solve is kept where it settles quicker; otherwise
+    // it is undone, and so is the radii habit it may have changed.
+    const auto keep_if_quicker = [&](bool wide, const auto& change, const auto& undo) {
+        const auto settles = [&] { return tree_on_rows(wide, sys, scratch_) == true; };
+        const bool tree_long = habit_.tree_long;
+        change();
+        const Clock::duration took = settles() ? std::min(clocked(settles), clocked(settles)) : Clock::duration::max();
+        if (took < best) {
+            best = took;
+            return;
+        }
+        habit_.tree_long = tree_long;
+        undo();
+    };
     // A tree solve that settled only once refined had unknowns far below
     // the sizes the approximate elimination gave them, which sees nothing
     // below its own precision: solved at the refined sizes, most settle at
     // once.
-    const bool tree_long = habit_.tree_long;
-    const bool refined = means == Means::kTree && (tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
-                                                             : tree_narrow_.scales_of_refined(refined_scale_));
-    if (refined) {
-        std::swap(tree_scale_, refined_scale_);
-        const Clock::duration took =
-            tree_enclosures(false, scratch_) == true ? std::min(timed(means), timed(means)) : Clock::duration::max();
-        if (took < best) {
-            best = took;
-        } else {
-            // Eliminated afresh at the old sizes: later passes would
-            // otherwise replay the pivots chosen at the refined ones.
-            std::swap(tree_scale_, refined_scale_);
-            habit_.tree_long = tree_long;
-            tree_narrow_.forget_trace();
-            tree_narrow_long_.forget_trace();
-            tree_enclosures(false, scratch_);
-        }
-    }
+    const bool refined = means == Means::kTree && (habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
+                                                                    : tree_narrow_.scales_of_refined(refined_scale_));
+    if (refined)
+        keep_if_quicker(false, [&] { std::swap(tree_scale_, refined_scale_); },
+                        [&] {
+                            // Eliminated afresh at the old sizes: later passes
+                            // would otherwise replay the pivots chosen at the
+                            // refined ones.
+                            std::swap(tree_scale_, refined_scale_);
+                            tree_narrow_.forget_trace();
+                            tree_narrow_long_.forget_trace();
+                            tree_enclosures(false, scratch_);
+                        });
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
         // finds the tree's scales, none of which later passes pay.
@@ -258,16 +266,8 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     }
     // The tree enclosures on the other rows the reduction could keep.
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
-        const auto on_rows = [&] { return tree_on_rows(means == Means::kTreeWide, sys, scratch_) == true; };
-        const bool own_long = habit_.tree_long;
-        tree_own_ = !tree_own_;
-        const Clock::duration took = on_rows() ? std::min(clocked(on_rows), clocked(on_rows)) : Clock::duration::max();
-        if (took < best) {
-            best = took;
-        } else {
-            tree_own_ = !tree_own_;
-            habit_.tree_long = own_long;
-        }
+        const auto other_rows = [&] { tree_own_ = !tree_own_; };
+        keep_if_quicker(means == Means::kTreeWide, other_rows, other_rows);
     }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
