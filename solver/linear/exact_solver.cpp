@@ -192,7 +192,8 @@ std::optional<bool> ExactSolver::tree(bool wide, const EquationSystem& sys,
 // average, not on every circuit. Enclosures that settled are timed against
 // one rational elimination, stopped once it takes longer (on a long chain of
 // plain elements the rational numbers stay short), the 128-bit tree ones
-// where they are refined also against the 384-bit ones; a short rational
+// where they are refined also against the 384-bit ones and against
+// themselves at the sizes the refinement found; a short rational
 // elimination is timed against the 128-bit enclosures, which settle many
 // circuits it settles in a fraction of its time. The unlimited rational
 // elimination is timed against the enclosures once too: the first pass of a
