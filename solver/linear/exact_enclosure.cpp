@@ -298,19 +298,6 @@ bool EnclosureSolver<L, T>::back_substitute(std::vector<Ball<L, T>>& x, const st
     return true;
 }
 
-namespace {
-
-template <typename Midpoint>
-void scales_of(int n, const Midpoint& mid, std::vector<int>& scale) {
-    scale.assign(static_cast<std::size_t>(n), 0);
-    for (int c = 0; c < n; ++c) {
-        const long double v = wide_lower_long(mid(c));
-        if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(std::ilogb(v), -20000, 20000);
-    }
-}
-
-}  // namespace
-
 template <int L, typename T>
 bool EnclosureSolver<L, T>::scales_of_result(std::vector<int>& scale) const {
     if (!have_x_) return false;
@@ -318,14 +305,6 @@ bool EnclosureSolver<L, T>::scales_of_result(std::vector<int>& scale) const {
     return true;
 }
 
-template <int L, typename T>
-bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) const {
-    if (refined_limbs_ == kRefineLimbs)
-        scales_of(n_, [&](int c) { return narrow_refined_.values[c].mid; }, scale);
-    else if (refined_limbs_ == 2 * kRefineLimbs)
-        scales_of(n_, [&](int c) { return wide_refined_.values[c].mid; }, scale);
-    return refined_limbs_ != 0;
-}
 
 template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys,
@@ -341,7 +320,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Equat
                                                                 const std::vector<int>* scale) {
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
-    refined_limbs_ = 0;
+    refined_ = false;
     holds_zero_ = false;
     plan_ = nullptr;
     given_ = nullptr;
@@ -362,7 +341,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
                                                                 const std::vector<int>* scale) {
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
-    refined_limbs_ = 0;
+    refined_ = false;
     holds_zero_ = false;
     plan_ = &plan;
     plan_at_ = 0;
@@ -479,7 +458,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
         // What the elimination itself left is what callers weigh.
         const int unsettled = unsettled_;
         const bool holds_zero = holds_zero_;
-        if (!settled && (unsettled > kRefineUnsettled || !refine(unfold, scale))) {
+        if (!settled && !refine(unfold, scale)) {
             unsettled_ = unsettled;
             holds_zero_ = holds_zero;
         } else {

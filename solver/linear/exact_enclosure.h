@@ -5,7 +5,9 @@
 // reports that more precision or the exact elimination must decide. L = 0
 // runs the same elimination in long double: it never settles anything and
 // only gives the sizes of the unknowns.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,16 @@
 #include "solver/linear/sparse_rows.h"
 
 namespace ampelora {
+
+// The binary exponent of each of n midpoints (0 for a zero), 0-based.
+template <typename Midpoint>
+void scales_of(int n, const Midpoint& mid, std::vector<int>& scale) {
+    scale.assign(static_cast<std::size_t>(n), 0);
+    for (int c = 0; c < n; ++c) {
+        const long double v = wide_lower_long(mid(c));
+        if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(std::ilogb(v), -20000, 20000);
+    }
+}
 
 template <int L, typename T = Radius<L>>
 class EnclosureSolver : private MarkowitzBook {
@@ -48,7 +60,7 @@ public:
     // After a solve that settled only once refined: the same from the
     // refined unknowns, which also give the sizes of unknowns far below the
     // others that the elimination's own midpoints and radii do not.
-    bool scales_of_refined(std::vector<int>& scale) const;
+    bool scales_of_refined(std::vector<int>& scale);
     // After a solve that got through its elimination: whether some unknown's
     // enclosure holds zero. More precision cannot settle an exact zero.
     bool some_enclosure_holds_zero() const { return holds_zero_; }
@@ -106,15 +118,13 @@ private:
     };
     // Refinement: an elimination that leaves some unknowns unsettled is
     // applied again to the exact residual of its own result, which gains
-    // about 64 * L bits per step. With more than kRefineUnsettled left the
-    // elimination as a whole lacked precision, which the wider means supply
-    // sooner.
+    // about 64 * L bits per step, however many it left (on the near-limit
+    // family a 128-bit solve that leaves 300 settles so sooner than a 384-bit
+    // one). The refined unknowns are rounded to kRefineLimbs to be settled.
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 6;
-    static constexpr int kRefineSteps = 2;
-    static constexpr int kRefineWideSteps = 3;
+    static constexpr int kRefineSteps = 5;
     static constexpr long double kRefineGain = 0x1p-32L;
-    static constexpr int kRefineUnsettled = 96;
 
     // Reads every row's values into slots in reading order (each row's
     // entries, then its right-hand side), scaled; false at a value that is
@@ -144,21 +154,14 @@ private:
     bool back_substitute(std::vector<Ball<L, T>>& x, const std::vector<Ball<L, T>>* by_row = nullptr,
                          const std::vector<Ball<L, T>>* inverses = nullptr);
     bool settles(const std::vector<Settling>& values);
-    // The guess, the refined unknowns (before and after unfolding) and the
-    // residual's sum of one width.
-    template <int R>
-    struct Refined {
-        std::vector<Wide<R>> guess;
-        std::vector<Ball<R>> values, unfolded;
-        ExactResidual<R> sum;
-    };
-    enum class Refining { kSettled, kStalled, kFailed };
-    template <int R, typename Start>
-    Refining refine_on(Refined<R>& store, const Start& start, int steps, const Pairs* unfold,
-                       const std::vector<int>* scale);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
-    // Which refinement settled the last solve: 0 none, else its guess's limbs.
-    int refined_limbs_ = 0;
+    // Unknown c of the guess, the exact sum of its parts (and of `last`'s
+    // midpoint), on kRefineLimbs with last's radius; false where the parts
+    // span too far to be summed.
+    using Refined = Ball<kRefineLimbs, long double>;
+    bool guess_of(int c, const Settling* last, Refined& out);
+    // Whether the last solve settled only once refined.
+    bool refined_ = false;
     bool reached_bottom(bool eliminated) const;
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 
@@ -185,8 +188,14 @@ private:
     std::vector<Entry> retired_entries_;
     int traced_slots_ = 0;
     long traced_work_ = 0;
-    Refined<kRefineLimbs> narrow_refined_;
-    Refined<2 * kRefineLimbs> wide_refined_;
+    // The refinement's guess: the solve's midpoints and then each step's
+    // correction, n_ per part, kept apart so that it has no width of its own
+    // (an unknown of 1e-300 beside others of 1 needs over a thousand bits),
+    // and the residual's and guess's sums; the refined unknowns.
+    std::vector<Wide<L>> parts_;
+    int part_count_ = 0;
+    ExactResidual<L> sum_;
+    std::vector<Refined> refined_values_;
     std::vector<int> pending_;
     std::vector<bool> needed_;
     std::vector<Ball<L, T>> residual_, correction_, inverses_;

@@ -8,77 +8,35 @@
 
 namespace ampelora {
 
+template <int L, typename T>
+bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) {
+    sum_.start(0.0);
+    for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
+    if (last != nullptr) sum_.subtract(-1.0, last->mid);
+    if (!sum_.rounded(out)) return false;
+    if (last != nullptr && last->rad > 0) out.rad = (out.rad + last->rad) * wide_detail::kUp<long double>;
+    return true;
+}
+
 // x = guess + A^-1 (b - A guess): the residual of the rows as given is
 // summed exactly, and the elimination's own multipliers and pivot rows,
 // which enclose the exact ones, carry it to an enclosure of the correction.
-// Each step leaves the radii about 2^(-64 L) of the last ones, until the
-// guess's own width, R limbs, is reached. `start(c)` gives the first guess.
-template <int L, typename T>
-template <int R, typename Start>
-typename EnclosureSolver<L, T>::Refining EnclosureSolver<L, T>::refine_on(Refined<R>& store, const Start& start,
-                                                                           int steps, const Pairs* unfold,
-                                                                           const std::vector<int>* scale) {
-    const SparseRows& given = *given_;
-    store.guess.resize(static_cast<std::size_t>(n_));
-    for (int c = 0; c < n_; ++c) store.guess[c] = start(c);
-    store.values.resize(static_cast<std::size_t>(n_));
-    store.unfolded.resize(static_cast<std::size_t>(n_));
-    long double last_widest = 0;
-    for (int step = 0; step < steps; ++step) {
-        for (int r = 0; r < n_; ++r) {
-            store.sum.start(given.rhs[r]);
-            for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                store.sum.subtract(given.value[k], store.guess[given.col[k]]);
-            // Rounded in long double and scaled as the row was, so that a
-            // residual of a row far below 1 keeps its precision.
-            Settling t;
-            if (!store.sum.rounded(t)) return Refining::kFailed;
-            wide_scale(t.mid, row_shift_[r]);
-            residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
-        }
-        for (const Step& st : steps_)
-            residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
-        if (!back_substitute(correction_, &residual_, &inverses_)) return Refining::kFailed;
-        scale_back(scale, correction_, correction_back_);
-        for (int c = 0; c < n_; ++c) {
-            const Settling& d = correction_back_[c];
-            const Ball<R> minus{wide_widened<R>(d.mid.negated()), d.rad};
-            store.values[c] = ball_sub(Ball<R>{store.guess[c], 0}, minus);
-            if (!std::isfinite(store.values[c].rad)) return Refining::kFailed;
-        }
-        const std::vector<Ball<R>>* values = &store.values;
-        if (unfold != nullptr) {
-            for (int c = 0; c < n_; ++c)
-                if (needed_[c]) store.unfolded[c] = store.values[c];
-            unfold_into(*unfold, store.unfolded, &needed_);
-            values = &store.unfolded;
-        }
-        std::erase_if(pending_, [&](int c) { return ball_rounded((*values)[c], rounded_[c]); });
-        if (pending_.empty()) return Refining::kSettled;
-        // A step that gains little has reached the guess's width.
-        long double widest = 0;
-        for (int c : pending_) widest = std::max(widest, (*values)[c].rad);
-        if (step > 0 && !(widest < last_widest * kRefineGain)) return Refining::kStalled;
-        last_widest = widest;
-        for (int c = 0; c < n_; ++c) store.guess[c] = store.values[c].mid;
-    }
-    return Refining::kStalled;
-}
-
-// Refinement on a guess of 6 limbs settles most of what it can in two steps;
-// an unknown far below the others it is entangled with (a current of 1e-149
-// beside potentials of 1) needs the guess on 12, which costs twice as much
-// per step and so goes on only from where 6 stopped.
+// Each step leaves the radii about 2^(-64 L) of the last ones. The guess is
+// the exact sum of the solve's midpoints and the corrections so far, so
+// that no width of its own bounds what the steps can reach: the exact
+// unknown lies within the last correction's radius of the guess with it.
+// What settled stays settled: only the unknowns left unsettled, and the tree
+// drops they are unfolded from, are summed and carried to the end.
 template <int L, typename T>
 bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* scale) {
     if constexpr (kRefines) {
         if (given_ == nullptr) return false;
-        residual_.resize(static_cast<std::size_t>(n_));
-        // What settled stays settled: only the unknowns left unsettled, and
-        // the tree drops they are unfolded from, are carried to the end.
+        const SparseRows& given = *given_;
+        const int n = n_;
+        residual_.resize(static_cast<std::size_t>(n));
         pending_.clear();
-        needed_.assign(static_cast<std::size_t>(n_), false);
-        for (int c = 0; c < n_; ++c)
+        needed_.assign(static_cast<std::size_t>(n), false);
+        for (int c = 0; c < n; ++c)
             if (!settled_[c]) {
                 pending_.push_back(c);
                 needed_[c] = true;
@@ -89,18 +47,74 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         inverses_.resize(retired_.size());
         for (std::size_t k = 0; k < retired_.size(); ++k)
             if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
-        const auto from_solve = [&](int c) { return wide_widened<kRefineLimbs>(result_[c].mid); };
-        const Refining narrow = refine_on(narrow_refined_, from_solve, kRefineSteps, unfold, scale);
-        if (narrow == Refining::kSettled) refined_limbs_ = kRefineLimbs;
-        if (narrow != Refining::kStalled) return narrow == Refining::kSettled;
-        const auto from_narrow = [&](int c) { return wide_widened<2 * kRefineLimbs>(narrow_refined_.guess[c]); };
-        if (refine_on(wide_refined_, from_narrow, kRefineWideSteps, unfold, scale) != Refining::kSettled) return false;
-        refined_limbs_ = 2 * kRefineLimbs;
+        parts_.resize(static_cast<std::size_t>(n) * (kRefineSteps + 1));
+        for (int c = 0; c < n; ++c) parts_[c] = result_[c].mid;
+        part_count_ = 1;
+        refined_values_.resize(static_cast<std::size_t>(n));
+        long double widest_before[2] = {0, 0};  // two steps ago, one step ago
+        for (int step = 0; step < kRefineSteps; ++step) {
+            for (int r = 0; r < n; ++r) {
+                sum_.start(given.rhs[r]);
+                for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                    for (int j = 0; j < part_count_; ++j)
+                        sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                // Rounded in long double and scaled as the row was, so that a
+                // residual of a row far below 1 keeps its precision.
+                Settling t;
+                if (!sum_.rounded(t)) return false;
+                wide_scale(t.mid, row_shift_[r]);
+                residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
+            }
+            for (const Step& st : steps_)
+                residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
+            if (!back_substitute(correction_, &residual_, &inverses_)) return false;
+            scale_back(scale, correction_, correction_back_);
+            for (int c = 0; c < n; ++c) {
+                if (!needed_[c]) continue;
+                if (!guess_of(c, &correction_back_[c], refined_values_[c]) || !std::isfinite(refined_values_[c].rad))
+                    return false;
+            }
+            if (unfold != nullptr) unfold_into(*unfold, refined_values_, &needed_);
+            std::erase_if(pending_, [&](int c) { return ball_rounded(refined_values_[c], rounded_[c]); });
+            for (int c = 0; c < n; ++c)
+                parts_[static_cast<std::size_t>(part_count_) * n + c] = correction_back_[c].mid;
+            ++part_count_;
+            if (pending_.empty()) {
+                refined_ = true;
+                return true;
+            }
+            // Two steps that together gain little stop: an exact zero never
+            // settles. (A single step may gain nothing where the first
+            // correction was of the size of the unknown itself.)
+            long double widest = 0;
+            for (int c : pending_) widest = std::max(widest, refined_values_[c].rad);
+            if (step > 1 && !(widest < widest_before[0] * kRefineGain)) return false;
+            widest_before[0] = widest_before[1];
+            widest_before[1] = widest;
+        }
+    }
+    return false;
+}
+
+template <int L, typename T>
+bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) {
+    if constexpr (kRefines) {
+        if (!refined_) return false;
+        Refined v;
+        scales_of(n_, [&](int c) { return guess_of(c, nullptr, v) ? v.mid : Wide<kRefineLimbs>{}; }, scale);
         return true;
     }
     return false;
 }
 
+template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
+template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
+template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<2>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<2, long double>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<6>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<8>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<32>::scales_of_refined(std::vector<int>&);
 template bool EnclosureSolver<0>::refine(const Pairs*, const std::vector<int>*);
 template bool EnclosureSolver<2>::refine(const Pairs*, const std::vector<int>*);
 template bool EnclosureSolver<2, long double>::refine(const Pairs*, const std::vector<int>*);

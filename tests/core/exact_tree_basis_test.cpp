@@ -290,11 +290,15 @@ TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
     EXPECT_GE(refined, 2);
 }
 
-// An unknown far below the others it is entangled with (a current of 1e-149
-// beside potentials of 1) is carried past what a guess of 384 bits holds:
-// these settle only so, still to the rational elimination's bits.
-TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighboursPastTheGuessWidth) {
-    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{2, 460}, {4, 499}}) {
+// The refinement's guess has no width of its own, so that it carries what a
+// float of 384 bits could not: an unknown far below the others it is
+// entangled with (a current of 1e-149 beside potentials of 1). It also goes
+// on after a step that gained nothing (499/18), and takes a solve that left
+// hundreds of unknowns unsettled (499/15). Each settles to the rational
+// elimination's bits.
+TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
+    for (const auto& [seed, unknowns] :
+         std::vector<std::pair<std::uint32_t, int>>{{2, 460}, {4, 499}, {18, 499}, {15, 499}}) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
