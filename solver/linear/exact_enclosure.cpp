@@ -56,7 +56,7 @@ bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale
             long double largest = 0;
             for (int k = first; k <= end; ++k) largest = std::max(largest, wide_upper_long(values_[k].mid));
             if (largest > 0) {
-                const int shift = -std::ilogb(largest);
+                const int shift = -wide_detail::binary_exponent(largest);
                 for (int k = first; k <= end; ++k) wide_scale(values_[k].mid, shift);
                 row_shift_[r] = shift;
             }

@@ -114,6 +114,22 @@ inline long double make_long_double(std::uint64_t mant, std::int64_t exp2) {
     return v;
 }
 
+// std::ilogb(v) for a finite nonzero v, read from its exponent field where
+// it is normal: the library call costs more than the rest of a rounding.
+template <typename T>
+int binary_exponent(T v) {
+    if constexpr (std::is_same_v<T, double>) {
+        const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff);
+        if (biased != 0 && biased != 0x7ff) return biased - 1023;
+    } else if constexpr (std::is_same_v<T, long double>) {
+        std::uint16_t sign_exp = 0;
+        std::memcpy(&sign_exp, reinterpret_cast<const unsigned char*>(&v) + 8, sizeof sign_exp);
+        const int biased = sign_exp & 0x7fff;
+        if (biased != 0 && biased != 0x7fff) return biased - 16383;
+    }
+    return std::ilogb(v);
+}
+
 // v * 2^k, as std::scalbn gives it, by a product with the power of two
 // where that power lies in range (the library call costs more than the
 // rest of a radius's arithmetic).
@@ -668,7 +684,7 @@ bool ball_rounded(const Ball<L, T>& b, double& out) {
     // The rounding interval around the double nearest the midpoint is under
     // 2^(top - 51) wide, the room on its narrower side under half that: a
     // radius as wide cannot settle, which most unsettled ones show here.
-    if (b.rad != 0 && std::ilogb(b.rad) >= top - 52) return false;
+    if (b.rad != 0 && wide_detail::binary_exponent(b.rad) >= top - 52) return false;
     // The double nearest the midpoint; the enclosure must then lie strictly
     // inside that double's rounding interval.
     const mp_limb_t head = mag.m[L - 1];

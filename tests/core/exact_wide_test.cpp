@@ -62,6 +62,14 @@ TEST(WideArithmetic, TwoLimbOperationsMatchTheGeneralOnes) {
     }
 }
 
+// The exponent read from the bits is the library's, normal or not.
+TEST(WideArithmetic, BinaryExponentsAreTheLibrarys) {
+    for (const double d : {1.0, 0.75, 3.0, 0x1p-1022, 0x1p-1074, 0x1.8p-1060, DBL_MAX, -2.5, 1e-300, 1e300})
+        EXPECT_EQ(wide_detail::binary_exponent(d), std::ilogb(d)) << d;
+    for (const long double v : {1.0L, 0.75L, 0x1p-16382L, 0x1p-16440L, LDBL_MAX, -3.0L, 1e-4000L, 1e4000L})
+        EXPECT_EQ(wide_detail::binary_exponent(v), std::ilogb(v)) << static_cast<double>(v);
+}
+
 // Any finite long double, normal or not, reads in exactly.
 TEST(WideArithmetic, LongDoublesReadInExactly) {
     std::mt19937_64 rng(7);
