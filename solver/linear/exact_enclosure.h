@@ -120,9 +120,11 @@ private:
     // applied again to the exact residual of its own result, which gains
     // about 64 * L bits per step, however many it left (on the near-limit
     // family a 128-bit solve that leaves 300 settles so sooner than a 384-bit
-    // one). The refined unknowns are rounded to kRefineLimbs to be settled.
+    // one). The refined unknowns are rounded to kRefineLimbs, and unfolded
+    // there, to be settled: a drop of 1e-155 from a potential of 1 still
+    // shows on 768 bits.
     static constexpr bool kRefines = L == 2;
-    static constexpr int kRefineLimbs = 6;
+    static constexpr int kRefineLimbs = 12;
     static constexpr int kRefineSteps = 5;
     static constexpr long double kRefineGain = 0x1p-32L;
 

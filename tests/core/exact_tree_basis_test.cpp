@@ -15,6 +15,7 @@
 #include "solver/linear/exact_tree_basis.h"
 #include "solver/linear/exact_zero_blocks.h"
 #include "solver/pass.h"
+#include "support/circuit_builder.h"
 #include "support/exact_systems.h"
 #include "support/mixed_circuit.h"
 #include "support/random_systems.h"
@@ -308,6 +309,23 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
         ASSERT_TRUE(t.settles(refining, x));
         t.expect_rational_bits(x);
     }
+}
+
+// A drop of 1e-155 from a potential of 1 (a random circuit's) is unfolded
+// on wide enough refined unknowns to show: the tree enclosures settle it on
+// the first solve, to the rational elimination's bits.
+TEST(TreeBasis, RefinedDropsFarBelowTheirPotentialsSettle) {
+    auto c = std::make_unique<Circuit>();
+    build_random_circuit(*c, 4, 497);
+    auto sys = std::make_unique<EquationSystem>();
+    form_circuit_system(*c, *sys);
+    Solution reference{}, x{};
+    RationalSolver rational;
+    ASSERT_TRUE(rational.solve(*sys, reference));
+    ExactSolver solver;
+    ASSERT_TRUE(solver.solve(*sys, x));
+    EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree);
+    for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
 }
 
 // The approximate elimination sees nothing below its own precision: a
