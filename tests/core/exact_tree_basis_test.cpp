@@ -182,25 +182,30 @@ std::uint64_t bits_of(double d) {
     return b;
 }
 
-// Family circuits with a part shorted out, settled: only the exact zeros
-// of the tree basis let its enclosures settle them, to the bits the
-// rational elimination rounds to.
-TEST(TreeBasis, FamilyCircuitsWithAPartShortedOutSettleThere) {
+// A fresh solver's first solve of the circuit's system settles in the tree
+// basis, to the bits the rational elimination rounds to.
+void expect_first_solve_in_tree(Circuit& c) {
     auto sys = std::make_unique<EquationSystem>();
+    form_circuit_system(c, *sys);
+    Solution reference{}, x{};
+    RationalSolver rational;
+    ASSERT_TRUE(rational.solve(*sys, reference));
+    ExactSolver solver;
+    ASSERT_TRUE(solver.solve(*sys, x));
+    EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree);
+    for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+}
+
+// Family circuits with a part shorted out, settled: only the exact zeros
+// of the tree basis let its enclosures settle them.
+TEST(TreeBasis, FamilyCircuitsWithAPartShortedOutSettleThere) {
     for (const auto& [unknowns, seed] : {std::pair{497, 24u}, {499, 24u}}) {
         SCOPED_TRACE(unknowns);
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
         Simulation sim;
         settle_circuit(*c, sim);
-        form_circuit_system(*c, *sys);
-        Solution reference{}, x{};
-        RationalSolver rational;
-        ASSERT_TRUE(rational.solve(*sys, reference));
-        ExactSolver solver;
-        ASSERT_TRUE(solver.solve(*sys, x));
-        EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree);
-        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+        expect_first_solve_in_tree(*c);
     }
 }
 
@@ -312,20 +317,11 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
 }
 
 // A drop of 1e-155 from a potential of 1 (a random circuit's) is unfolded
-// on wide enough refined unknowns to show: the tree enclosures settle it on
-// the first solve, to the rational elimination's bits.
+// on wide enough refined unknowns to show: the tree enclosures settle it.
 TEST(TreeBasis, RefinedDropsFarBelowTheirPotentialsSettle) {
     auto c = std::make_unique<Circuit>();
     build_random_circuit(*c, 4, 497);
-    auto sys = std::make_unique<EquationSystem>();
-    form_circuit_system(*c, *sys);
-    Solution reference{}, x{};
-    RationalSolver rational;
-    ASSERT_TRUE(rational.solve(*sys, reference));
-    ExactSolver solver;
-    ASSERT_TRUE(solver.solve(*sys, x));
-    EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree);
-    for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+    expect_first_solve_in_tree(*c);
 }
 
 // The approximate elimination sees nothing below its own precision: a
