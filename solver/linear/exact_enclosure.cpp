@@ -426,8 +426,12 @@ void EnclosureSolver<L, T>::scale_back(const std::vector<int>* scale, const std:
 // of a row the elimination found no pivot in, or an unsettled unknown's own
 // radius (within 64 binades of it: the floor grows a little through sums).
 template <int L, typename T>
+bool EnclosureSolver<L, T>::at_bottom(T rad) {
+    return rad > 0 && rad <= std::numeric_limits<T>::min() * 0x1p64;
+}
+
+template <int L, typename T>
 bool EnclosureSolver<L, T>::reached_bottom(bool eliminated) const {
-    const auto at_bottom = [](T rad) { return rad > 0 && rad <= std::numeric_limits<T>::min() * 0x1p64; };
     if (eliminated) {
         for (int c = 0; c < n_; ++c)
             if (!settled_[c] && at_bottom(x_[c].rad)) return true;
@@ -466,7 +470,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
         }
     }
     if (!settled) {
-        underflowed_ = reached_bottom(true);
+        underflowed_ = underflowed_ || reached_bottom(true);
         return Outcome::kUndecided;
     }
     for (int c = 0; c < n_; ++c) solution[reduction.cols[c]] = rounded_[c];

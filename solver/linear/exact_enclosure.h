@@ -125,7 +125,7 @@ private:
     // shows on 768 bits.
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 12;
-    static constexpr int kRefineSteps = 5;
+    static constexpr int kRefineSteps = 8;
     static constexpr long double kRefineGain = 0x1p-32L;
 
     // Reads every row's values into slots in reading order (each row's
@@ -157,13 +157,15 @@ private:
                          const std::vector<Ball<L, T>>* inverses = nullptr);
     bool settles(const std::vector<Settling>& values);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
-    // Unknown c of the guess, the exact sum of its parts (and of `last`'s
-    // midpoint), on kRefineLimbs with last's radius; false where the parts
-    // span too far to be summed.
+    // Unknown c of the guess, the exact sum of its parts, on kRefineLimbs;
+    // with `last` (a correction), that of the system's own unknown c, the
+    // sum of its and its tree parents' parts and corrections, with their
+    // radii. False where the parts span too far to be summed.
     using Refined = Ball<kRefineLimbs, long double>;
-    bool guess_of(int c, const Settling* last, Refined& out);
+    bool guess_of(int c, const std::vector<Settling>* last, Refined& out);
     // Whether the last solve settled only once refined.
     bool refined_ = false;
+    static bool at_bottom(T rad);
     bool reached_bottom(bool eliminated) const;
     void scale_back(const std::vector<int>* scale, const std::vector<Ball<L, T>>& x, std::vector<Settling>& out) const;
 
@@ -199,7 +201,7 @@ private:
     ExactResidual<L> sum_;
     std::vector<Refined> refined_values_;
     std::vector<int> pending_;
-    std::vector<bool> needed_;
+    std::vector<int> parent_of_;  // each unknown's tree parent (-1: none)
     std::vector<Ball<L, T>> residual_, correction_, inverses_;
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;

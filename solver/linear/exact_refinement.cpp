@@ -9,12 +9,17 @@
 namespace ampelora {
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) {
+bool EnclosureSolver<L, T>::guess_of(int c, const std::vector<Settling>* last, Refined& out) {
     sum_.start(0.0);
-    for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
-    if (last != nullptr) sum_.subtract(-1.0, last->mid);
+    long double rad = 0;
+    for (int x = c; x >= 0; x = last != nullptr ? parent_of_[x] : -1) {
+        for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + x]);
+        if (last == nullptr) continue;
+        sum_.subtract(-1.0, (*last)[x].mid);
+        rad = (rad + (*last)[x].rad) * wide_detail::kUp<long double>;
+    }
     if (!sum_.rounded(out)) return false;
-    if (last != nullptr && last->rad > 0) out.rad = (out.rad + last->rad) * wide_detail::kUp<long double>;
+    if (rad > 0) out.rad = (out.rad + rad) * wide_detail::kUp<long double>;
     return true;
 }
 
@@ -35,15 +40,11 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         const int n = n_;
         residual_.resize(static_cast<std::size_t>(n));
         pending_.clear();
-        needed_.assign(static_cast<std::size_t>(n), false);
         for (int c = 0; c < n; ++c)
-            if (!settled_[c]) {
-                pending_.push_back(c);
-                needed_[c] = true;
-            }
+            if (!settled_[c]) pending_.push_back(c);
+        parent_of_.assign(static_cast<std::size_t>(n), -1);
         if (unfold != nullptr)
-            for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
-                if (needed_[it->first]) needed_[it->second] = true;
+            for (const auto& [c, parent] : *unfold) parent_of_[c] = parent;
         inverses_.resize(retired_.size());
         for (std::size_t k = 0; k < retired_.size(); ++k)
             if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
@@ -69,12 +70,9 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
             if (!back_substitute(correction_, &residual_, &inverses_)) return false;
             scale_back(scale, correction_, correction_back_);
-            for (int c = 0; c < n; ++c) {
-                if (!needed_[c]) continue;
-                if (!guess_of(c, &correction_back_[c], refined_values_[c]) || !std::isfinite(refined_values_[c].rad))
+            for (int c : pending_)
+                if (!guess_of(c, &correction_back_, refined_values_[c]) || !std::isfinite(refined_values_[c].rad))
                     return false;
-            }
-            if (unfold != nullptr) unfold_into(*unfold, refined_values_, &needed_);
             std::erase_if(pending_, [&](int c) { return ball_rounded(refined_values_[c], rounded_[c]); });
             for (int c = 0; c < n; ++c)
                 parts_[static_cast<std::size_t>(part_count_) * n + c] = correction_back_[c].mid;
@@ -88,10 +86,17 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             // correction was of the size of the unknown itself.)
             long double widest = 0;
             for (int c : pending_) widest = std::max(widest, refined_values_[c].rad);
-            if (step > 1 && !(widest < widest_before[0] * kRefineGain)) return false;
+            if (step > 1 && !(widest < widest_before[0] * kRefineGain)) break;
             widest_before[0] = widest_before[1];
             widest_before[1] = widest;
         }
+        // Residuals and corrections at the bottom of the radii's range stop
+        // shrinking, and so do the radii they reach: radii of a wider range
+        // may settle what these did not.
+        const auto bottomed = [](const Ball<L, T>& v) { return at_bottom(v.rad); };
+        if (std::any_of(residual_.begin(), residual_.end(), bottomed) ||
+            std::any_of(correction_.begin(), correction_.end(), bottomed))
+            underflowed_ = true;
     }
     return false;
 }
@@ -107,8 +112,8 @@ bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) {
     return false;
 }
 
-template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
-template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
+template bool EnclosureSolver<2>::guess_of(int, const std::vector<Settling>*, Refined&);
+template bool EnclosureSolver<2, long double>::guess_of(int, const std::vector<Settling>*, Refined&);
 template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&);
 template bool EnclosureSolver<2>::scales_of_refined(std::vector<int>&);
 template bool EnclosureSolver<2, long double>::scales_of_refined(std::vector<int>&);
