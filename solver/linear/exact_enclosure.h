@@ -199,6 +199,13 @@ private:
     std::vector<Wide<L>> parts_;
     int part_count_ = 0;
     ExactResidual<L> sum_;
+    // From the third step on, each row's residual is the last one's, kept
+    // exactly where kRefineLimbs hold it, less the row times the last
+    // correction: fewer terms than every part of the guess.
+    static constexpr int kCarriedFrom = 2;
+    ExactResidual<kRefineLimbs> carried_sum_;
+    std::vector<Wide<kRefineLimbs>> carried_;
+    std::vector<char> carried_exact_;
     std::vector<Refined> refined_values_;
     std::vector<int> pending_;
     std::vector<int> parent_of_;  // each unknown's tree parent (-1: none)

@@ -52,17 +52,34 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         for (int c = 0; c < n; ++c) parts_[c] = result_[c].mid;
         part_count_ = 1;
         refined_values_.resize(static_cast<std::size_t>(n));
+        carried_.resize(static_cast<std::size_t>(n));
+        carried_exact_.resize(static_cast<std::size_t>(n));
         long double widest_before[2] = {0, 0};  // two steps ago, one step ago
         for (int step = 0; step < kRefineSteps; ++step) {
             for (int r = 0; r < n; ++r) {
-                sum_.start(given.rhs[r]);
-                for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                    for (int j = 0; j < part_count_; ++j)
-                        sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
                 // Rounded in long double and scaled as the row was, so that a
                 // residual of a row far below 1 keeps its precision.
                 Settling t;
-                if (!sum_.rounded(t)) return false;
+                if (step < kCarriedFrom) {
+                    sum_.start(given.rhs[r]);
+                    for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                        for (int j = 0; j < part_count_; ++j)
+                            sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                    if (!sum_.rounded(t)) return false;
+                } else {
+                    // b - A (g + d) = (b - A g) - A d.
+                    const bool carried = step > kCarriedFrom && carried_exact_[r];
+                    carried_sum_.start(carried ? 0.0 : given.rhs[r]);
+                    if (carried) carried_sum_.subtract(-1.0, carried_[r]);
+                    for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                        for (int j = carried ? part_count_ - 1 : 0; j < part_count_; ++j)
+                            carried_sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                    Refined exact;
+                    if (!carried_sum_.rounded(exact)) return false;
+                    carried_exact_[r] = exact.rad == 0;
+                    carried_[r] = exact.mid;
+                    t = ball_narrowed<L>(exact);
+                }
                 wide_scale(t.mid, row_shift_[r]);
                 residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
             }

@@ -26,12 +26,14 @@ public:
 
     void start(double b) {
         terms_.clear();
-        if (b != 0) add(b, nullptr, false);
+        if (b != 0) add(b, nullptr, 0, 0, false, false);
     }
-    // Subtracts a * g.
-    void subtract(double a, const Wide<R>& g) {
+    // Subtracts a * g, for g of up to R limbs.
+    template <int K>
+    void subtract(double a, const Wide<K>& g) {
+        static_assert(K <= R);
         if (a == 0 || g.zero()) return;
-        add(a, &g, true);
+        add(a, g.m, K, g.e, g.neg, true);
     }
     // An enclosure of the exact sum on L limbs; false when the terms span
     // too far to be summed.
@@ -102,32 +104,25 @@ public:
     }
 
 private:
-    // factor * g * 2^e (g's limbs, or 1 when limbs is 0), negated when neg;
-    // the factor is a double's odd mantissa.
+    // factor * g * 2^e (g's first `limbs` limbs, or 1 when limbs is 0),
+    // negated when neg; the factor is a double's odd mantissa.
     struct Term {
-        Term() {}  // add() writes every field: no zeroing on the way
+        Term() {}  // add() writes every field that is read: no zeroing on the way
         std::array<mp_limb_t, R> g;
         int limbs = 0;
         std::uint64_t factor = 0;
         std::int64_t e = 0;
         bool neg = false;
     };
-    void add(double a, const Wide<R>* g, bool subtracted) {
+    void add(double a, const mp_limb_t* g, int limbs, std::int64_t g_e, bool g_neg, bool subtracted) {
         const Wide<1> w = Wide<1>::of(a);
         const int zeros = std::countr_zero(w.m[0]);
         Term& t = terms_.emplace_back();
         t.factor = w.m[0] >> zeros;
-        t.e = w.e + zeros;
-        t.neg = w.neg;
-        if (g != nullptr) {
-            std::copy(g->m, g->m + R, t.g.data());
-            t.limbs = R;
-            t.e += g->e;
-            t.neg = t.neg != g->neg;
-        } else {
-            t.g.fill(0);
-        }
-        t.neg = t.neg != subtracted;
+        t.e = w.e + zeros + g_e;
+        t.neg = (w.neg != g_neg) != subtracted;
+        t.limbs = limbs;
+        std::copy(g, g + limbs, t.g.data());
     }
     std::vector<Term> terms_;
     std::vector<mp_limb_t> plus_, minus_;

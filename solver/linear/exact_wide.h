@@ -634,6 +634,22 @@ Wide<R> wide_widened(const Wide<L>& w) {
     return r;
 }
 
+// The same enclosure on K <= L limbs: the midpoint truncated, the radius
+// grown by what was dropped.
+template <int K, int L, typename T>
+Ball<K, T> ball_narrowed(const Ball<L, T>& b) {
+    static_assert(K <= L && K > 0);
+    Ball<K, T> r;
+    r.rad = b.rad;
+    if (b.mid.zero()) return r;
+    std::copy(b.mid.m + (L - K), b.mid.m + L, r.mid.m);
+    r.mid.e = b.mid.e + 64 * (L - K);
+    r.mid.neg = b.mid.neg;
+    if (std::any_of(b.mid.m, b.mid.m + (L - K), [](mp_limb_t x) { return x != 0; }))
+        r.rad = wide_detail::finish_radius<T>(b.rad + wide_upper<K, T>(r.mid) * wide_detail::pow2_as<T>(1 - Wide<K>::kBits), true);
+    return r;
+}
+
 // Below the normal range the doubles are the multiples of 2^-1074, each
 // rounding the values within 2^-1075 of it; a value below that rounds to a
 // zero of its own sign, so the enclosure must also settle the sign.
