@@ -347,17 +347,26 @@ TEST(TreeBasis, SizesARefinedSolveFoundSettleWithoutRefinement) {
 }
 
 // Some family circuits carry values near the smallest doubles through the
-// elimination: radii kept in doubles then reach the bottom of their range
-// and say so, and the same solve with long double radii settles them, to
-// the rational elimination's bits.
+// elimination, or through the refinement's residuals and corrections: radii
+// kept in doubles then reach the bottom of their range and say so, and the
+// same solve with long double radii settles them, to the rational
+// elimination's bits.
 TEST(TreeBasis, RadiiAtTheBottomOfTheDoublesGiveWayToLongDoubles) {
+    struct Case {
+        std::uint32_t seed;
+        int unknowns;
+        bool refined;
+    };
     int gave_way = 0;
-    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{5, 460}, {1, 420}, {2, 497}}) {
+    for (const auto& [seed, unknowns, refined] :
+         std::vector<Case>{{5, 460, false}, {1, 420, false}, {2, 497, false}, {49, 460, true}, {45, 499, true}}) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
         EnclosureSolver<2> in_doubles;
         EnclosureSolver<2, long double> in_long_doubles;
+        in_doubles.set_refinement(refined);
+        in_long_doubles.set_refinement(refined);
         Solution x{};
         if (t.settles(in_doubles, x)) {
             t.expect_rational_bits(x);
@@ -368,7 +377,7 @@ TEST(TreeBasis, RadiiAtTheBottomOfTheDoublesGiveWayToLongDoubles) {
         t.expect_rational_bits(x);
         ++gave_way;
     }
-    EXPECT_GE(gave_way, 1);
+    EXPECT_GE(gave_way, 3);
 }
 
 }  // namespace
