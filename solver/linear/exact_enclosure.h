@@ -120,9 +120,9 @@ private:
     // applied again to the exact residual of its own result, which gains
     // about 64 * L bits per step, however many it left (on the near-limit
     // family a 128-bit solve that leaves 300 settles so sooner than a 384-bit
-    // one). The refined unknowns are rounded to kRefineLimbs, and unfolded
-    // there, to be settled: a drop of 1e-155 from a potential of 1 still
-    // shows on 768 bits.
+    // one). A refined unknown is summed exactly and rounded once to
+    // kRefineLimbs to be settled; a row's residual is carried exactly from
+    // step to step where that width holds it.
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 12;
     static constexpr int kRefineSteps = 8;
