@@ -120,9 +120,10 @@ private:
     // applied again to the exact residual of its own result, which gains
     // about 64 * L bits per step, however many it left (on the near-limit
     // family a 128-bit solve that leaves 300 settles so sooner than a 384-bit
-    // one). A refined unknown is summed exactly and rounded once to
-    // kRefineLimbs to be settled; a row's residual is carried exactly from
-    // step to step where that width holds it.
+    // one). The refined unknowns are rounded to kRefineLimbs, and unfolded
+    // there, to be settled (a drop of 1e-155 from a potential of 1 still
+    // shows on 768 bits); a row's residual is carried exactly from step to
+    // step where that width holds it.
     static constexpr bool kRefines = L == 2;
     static constexpr int kRefineLimbs = 12;
     static constexpr int kRefineSteps = 8;
@@ -157,12 +158,11 @@ private:
                          const std::vector<Ball<L, T>>* inverses = nullptr);
     bool settles(const std::vector<Settling>& values);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
-    // Unknown c of the guess, the exact sum of its parts, on kRefineLimbs;
-    // with `last` (a correction), that of the system's own unknown c, the
-    // sum of its and its tree parents' parts and corrections, with their
-    // radii. False where the parts span too far to be summed.
+    // Unknown c of the guess, the exact sum of its parts (and of `last`'s
+    // midpoint), on kRefineLimbs with last's radius; false where the parts
+    // span too far to be summed.
     using Refined = Ball<kRefineLimbs, long double>;
-    bool guess_of(int c, const std::vector<Settling>* last, Refined& out);
+    bool guess_of(int c, const Settling* last, Refined& out);
     // Whether the last solve settled only once refined.
     bool refined_ = false;
     static bool at_bottom(T rad);
@@ -208,7 +208,7 @@ private:
     std::vector<char> carried_exact_;
     std::vector<Refined> refined_values_;
     std::vector<int> pending_;
-    std::vector<int> parent_of_;  // each unknown's tree parent (-1: none)
+    std::vector<bool> needed_;
     std::vector<Ball<L, T>> residual_, correction_, inverses_;
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;

@@ -9,17 +9,12 @@
 namespace ampelora {
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::guess_of(int c, const std::vector<Settling>* last, Refined& out) {
+bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) {
     sum_.start(0.0);
-    long double rad = 0;
-    for (int x = c; x >= 0; x = last != nullptr ? parent_of_[x] : -1) {
-        for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + x]);
-        if (last == nullptr) continue;
-        sum_.subtract(-1.0, (*last)[x].mid);
-        rad = (rad + (*last)[x].rad) * wide_detail::kUp<long double>;
-    }
+    for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
+    if (last != nullptr) sum_.subtract(-1.0, last->mid);
     if (!sum_.rounded(out)) return false;
-    if (rad > 0) out.rad = (out.rad + rad) * wide_detail::kUp<long double>;
+    if (last != nullptr && last->rad > 0) out.rad = (out.rad + last->rad) * wide_detail::kUp<long double>;
     return true;
 }
 
@@ -40,11 +35,15 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         const int n = n_;
         residual_.resize(static_cast<std::size_t>(n));
         pending_.clear();
+        needed_.assign(static_cast<std::size_t>(n), false);
         for (int c = 0; c < n; ++c)
-            if (!settled_[c]) pending_.push_back(c);
-        parent_of_.assign(static_cast<std::size_t>(n), -1);
+            if (!settled_[c]) {
+                pending_.push_back(c);
+                needed_[c] = true;
+            }
         if (unfold != nullptr)
-            for (const auto& [c, parent] : *unfold) parent_of_[c] = parent;
+            for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
+                if (needed_[it->first]) needed_[it->second] = true;
         inverses_.resize(retired_.size());
         for (std::size_t k = 0; k < retired_.size(); ++k)
             if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
@@ -87,9 +86,12 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
             if (!back_substitute(correction_, &residual_, &inverses_)) return false;
             scale_back(scale, correction_, correction_back_);
-            for (int c : pending_)
-                if (!guess_of(c, &correction_back_, refined_values_[c]) || !std::isfinite(refined_values_[c].rad))
+            for (int c = 0; c < n; ++c) {
+                if (!needed_[c]) continue;
+                if (!guess_of(c, &correction_back_[c], refined_values_[c]) || !std::isfinite(refined_values_[c].rad))
                     return false;
+            }
+            if (unfold != nullptr) unfold_into(*unfold, refined_values_, &needed_);
             std::erase_if(pending_, [&](int c) { return ball_rounded(refined_values_[c], rounded_[c]); });
             for (int c = 0; c < n; ++c)
                 parts_[static_cast<std::size_t>(part_count_) * n + c] = correction_back_[c].mid;
@@ -129,8 +131,8 @@ bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) {
     return false;
 }
 
-template bool EnclosureSolver<2>::guess_of(int, const std::vector<Settling>*, Refined&);
-template bool EnclosureSolver<2, long double>::guess_of(int, const std::vector<Settling>*, Refined&);
+template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
+template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&);
 template bool EnclosureSolver<2>::scales_of_refined(std::vector<int>&);
 template bool EnclosureSolver<2, long double>::scales_of_refined(std::vector<int>&);

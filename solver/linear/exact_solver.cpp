@@ -26,6 +26,8 @@ constexpr int kTreeWideUnknowns = 300;
 // pivot widths are warm, and that a settle of a few passes (the report
 // tool's) does not pay for a weighing it cannot use.
 constexpr int kWeighOnRepeat = 3;
+// A rival must take at most (1 - 1/kWeighMargin) of the time to replace.
+constexpr int kWeighMargin = 10;
 // A new structure within 1/kNearSize of the last one's unknowns is its
 // neighbour: what settled the last one is tried first.
 constexpr int kNearSize = 10;
@@ -219,6 +221,10 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     };
     const auto timed = [&](Means m) { return clocked([&] { return attempt(m, sys, scratch_) == true; }); };
     best = std::min(best, timed(means));
+    // A rival replaces what settled only when it is clearly quicker: two
+    // within the machine's jitter of each other would otherwise be chosen
+    // by it.
+    const auto quicker = [&](Clock::duration took) { return took < best - best / kWeighMargin; };
     // A change to the tree solve is kept where it settles quicker; otherwise
     // it is undone, and so is the radii habit it may have changed.
     const auto keep_if_quicker = [&](bool wide, const auto& change, const auto& undo) {
@@ -226,7 +232,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         const bool tree_long = habit_.tree_long;
         change();
         const Clock::duration took = settles() ? std::min(clocked(settles), clocked(settles)) : Clock::duration::max();
-        if (took < best) {
+        if (quicker(took)) {
             best = took;
             return;
         }
@@ -255,7 +261,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         // finds the tree's scales, none of which later passes pay.
         if (attempt(rival, sys, scratch_) != true) return;
         const Clock::duration took = std::min(timed(rival), timed(rival));
-        if (took < best) {
+        if (quicker(took)) {
             habit_.means = rival;
             best = took;
         }
