@@ -54,6 +54,12 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         carried_.resize(static_cast<std::size_t>(n));
         carried_exact_.resize(static_cast<std::size_t>(n));
         long double widest_before[2] = {0, 0};  // two steps ago, one step ago
+        // Row r times the guess's parts from `first` on, taken from `sum`.
+        const auto less_row_times_parts = [&](auto& sum, int r, int first) {
+            for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                for (int j = first; j < part_count_; ++j)
+                    sum.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+        };
         for (int step = 0; step < kRefineSteps; ++step) {
             for (int r = 0; r < n; ++r) {
                 // Rounded in long double and scaled as the row was, so that a
@@ -61,18 +67,14 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 Settling t;
                 if (step < kCarriedFrom) {
                     sum_.start(given.rhs[r]);
-                    for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                        for (int j = 0; j < part_count_; ++j)
-                            sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                    less_row_times_parts(sum_, r, 0);
                     if (!sum_.rounded(t)) return false;
                 } else {
                     // b - A (g + d) = (b - A g) - A d.
                     const bool carried = step > kCarriedFrom && carried_exact_[r];
                     carried_sum_.start(carried ? 0.0 : given.rhs[r]);
                     if (carried) carried_sum_.subtract(-1.0, carried_[r]);
-                    for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                        for (int j = carried ? part_count_ - 1 : 0; j < part_count_; ++j)
-                            carried_sum_.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                    less_row_times_parts(carried_sum_, r, carried ? part_count_ - 1 : 0);
                     Refined exact;
                     if (!carried_sum_.rounded(exact)) return false;
                     carried_exact_[r] = exact.rad == 0;
