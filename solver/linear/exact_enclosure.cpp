@@ -338,13 +338,14 @@ template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const SparseRows& rows, const Reduction& reduction,
                                                                 const Pairs& plan, const Pairs& unfold,
                                                                 std::array<double, EquationSystem::kDim>& solution,
-                                                                const std::vector<int>* scale) {
+                                                                const std::vector<int>* scale, const Pairs* sums) {
     n_ = static_cast<int>(reduction.cols.size());
     have_x_ = false;
     refined_ = false;
     holds_zero_ = false;
     plan_ = &plan;
     plan_at_ = 0;
+    sum_plan_ = sums;
     given_ = &rows;
     if (static_cast<int>(reduction.rows.size()) != n_ || rows.rows() != n_) return Outcome::kUndecided;
     const auto read = [&](int r, const auto& take, double& rhs) {
@@ -357,6 +358,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
     };
     const Outcome outcome = run(read, reduction, &unfold, solution, scale);
     plan_ = nullptr;
+    sum_plan_ = nullptr;
     return outcome;
 }
 

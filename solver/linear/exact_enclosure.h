@@ -49,10 +49,14 @@ public:
     // reduction's kept columns, whose unknowns become the system's after
     // `unfold` (x[col] += x[parent], in order). The pivots `plan` names are
     // taken first, in order, while they are acceptable. What settles is the
-    // system's own unknowns.
+    // system's own unknowns. `sums` names (row, column) pairs, each after
+    // those among its terms, whose row of unit coefficients and no
+    // right-hand side makes the column the exact sum of the row's others:
+    // the refinement keeps their guesses so.
     using Pairs = std::vector<std::pair<int, int>>;
     Outcome solve(const SparseRows& rows, const Reduction& reduction, const Pairs& plan, const Pairs& unfold,
-                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr);
+                  std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr,
+                  const Pairs* sums = nullptr);
 
     // After a solve that got through its elimination: the binary exponent of
     // each unknown's midpoint (0 for a zero), 0-based.
@@ -163,6 +167,10 @@ private:
     // span too far to be summed.
     using Refined = Ball<kRefineLimbs, long double>;
     bool guess_of(int c, const Settling* last, Refined& out);
+    // Which unknowns the guess takes as exact sums of others, and those
+    // sums for the guess so far; false where terms span too far to be summed.
+    void find_sums();
+    bool sum_guesses();
     // Whether the last solve settled only once refined.
     bool refined_ = false;
     static bool at_bottom(T rad);
@@ -206,12 +214,28 @@ private:
     ExactResidual<kRefineLimbs> carried_sum_;
     std::vector<Wide<kRefineLimbs>> carried_;
     std::vector<char> carried_exact_;
+    // An unknown whose row has unit coefficients and no right-hand side is
+    // exactly the sum of the row's others (a tree current, of what its side
+    // of the tree lets through). Where those terms span more than a part
+    // holds (2e80 A around a short beside the amperes it feeds the rest,
+    // 6e-75 through an open contact beside 1e-229 leaking past the next),
+    // or one of them is such a sum, its own parts would lose the difference
+    // that every residual of its rows is made of, and steps would gain
+    // nothing until the parts caught up: its guess is that sum instead, on
+    // kSumLimbs. sum_row_[c]: the row, or -1; sum_order_: the caller's
+    // order, in which each sum's terms come before it.
+    std::vector<int> sum_row_, sum_order_;
+    static constexpr int kSumLimbs = 24;
+    std::vector<Wide<kSumLimbs>> sums_;
+    ExactResidual<kSumLimbs> sum_wide_;
+    std::vector<char> in_sum_, row_has_sum_;
     std::vector<Refined> refined_values_;
     std::vector<int> pending_;
     std::vector<bool> needed_;
     std::vector<Ball<L, T>> residual_, correction_, inverses_;
     std::vector<Settling> correction_back_;
     const Pairs* plan_ = nullptr;
+    const Pairs* sum_plan_ = nullptr;
     std::size_t plan_at_ = 0;
     bool have_x_ = false;
     bool holds_zero_ = false;

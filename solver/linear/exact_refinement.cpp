@@ -10,11 +10,93 @@ namespace ampelora {
 
 template <int L, typename T>
 bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) {
-    sum_.start(0.0);
-    for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
-    if (last != nullptr) sum_.subtract(-1.0, last->mid);
-    if (!sum_.rounded(out)) return false;
+    bool summed = false;
+    if (sum_row_.empty() || sum_row_[c] < 0) {
+        sum_.start(0.0);
+        for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
+        if (last != nullptr) sum_.subtract(-1.0, last->mid);
+        summed = sum_.rounded(out);
+    } else {
+        sum_wide_.start(0.0);
+        sum_wide_.subtract(-1.0, sums_[c]);
+        if (last != nullptr) sum_wide_.subtract(-1.0, last->mid);
+        summed = sum_wide_.rounded(out);
+    }
+    if (!summed) return false;
     if (last != nullptr && last->rad > 0) out.rad = (out.rad + last->rad) * wide_detail::kUp<long double>;
+    return true;
+}
+
+// The sums the caller named whose rows make their unknowns exact sums of
+// others.
+template <int L, typename T>
+void EnclosureSolver<L, T>::find_sums() {
+    const SparseRows& given = *given_;
+    const int n = n_;
+    sum_row_.assign(static_cast<std::size_t>(n), -1);
+    in_sum_.assign(static_cast<std::size_t>(n), 0);
+    row_has_sum_.assign(static_cast<std::size_t>(n), 0);
+    sum_order_.clear();
+    if (sum_plan_ == nullptr) return;
+    for (const auto& [r, t] : *sum_plan_) {
+        // An unknown already a term of a sum would stand for two guesses.
+        if (given.rhs[r] != 0 || in_sum_[t] || sum_row_[t] >= 0) continue;
+        bool unit = true, has_t = false, after_sum = false;
+        std::int64_t low = 0, high = 0;
+        bool any = false;
+        for (int k = given.start[r]; k < given.start[r + 1]; ++k) {
+            const int c = given.col[k];
+            unit = unit && std::fabs(given.value[k]) == 1;
+            if (c == t) {
+                has_t = true;
+                continue;
+            }
+            after_sum = after_sum || sum_row_[c] >= 0;
+            const Wide<L>& mid = parts_[c];
+            if (mid.zero()) continue;
+            const std::int64_t top = mid.e + Wide<L>::kBits;
+            low = any ? std::min(low, top) : top;
+            high = any ? std::max(high, top) : top;
+            any = true;
+        }
+        // Terms a part holds the sum of need no sum: their rows are carried.
+        if (!unit || !has_t || (!after_sum && high - low <= Wide<L>::kBits)) continue;
+        sum_row_[t] = r;
+        sum_order_.push_back(t);
+        for (int k = given.start[r]; k < given.start[r + 1]; ++k) in_sum_[given.col[k]] = 1;
+    }
+    sums_.resize(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r)
+        for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+            if (sum_row_[given.col[k]] >= 0) row_has_sum_[r] = 1;
+}
+
+// Each sum of the guess so far, in order: x_t = -a_t * sum of a_c x_c, on
+// kSumLimbs (rounded there where the terms span further: the guess need
+// not be exact, only the residual of whatever it is).
+template <int L, typename T>
+bool EnclosureSolver<L, T>::sum_guesses() {
+    const SparseRows& given = *given_;
+    for (const int t : sum_order_) {
+        const int r = sum_row_[t];
+        double own = 0;
+        for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+            if (given.col[k] == t) own = given.value[k];
+        sum_wide_.start(0.0);
+        for (int k = given.start[r]; k < given.start[r + 1]; ++k) {
+            const int c = given.col[k];
+            if (c == t) continue;
+            const double f = own * given.value[k];
+            if (sum_row_[c] >= 0) {
+                sum_wide_.subtract(f, sums_[c]);
+                continue;
+            }
+            for (int j = 0; j < part_count_; ++j) sum_wide_.subtract(f, parts_[static_cast<std::size_t>(j) * n_ + c]);
+        }
+        Ball<kSumLimbs, long double> v;
+        if (!sum_wide_.rounded(v)) return false;
+        sums_[t] = v.mid;
+    }
     return true;
 }
 
@@ -26,7 +108,9 @@ bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) 
 // that no width of its own bounds what the steps can reach: the exact
 // unknown lies within the last correction's radius of the guess with it.
 // What settled stays settled: only the unknowns left unsettled, and the tree
-// drops they are unfolded from, are summed and carried to the end.
+// drops they are unfolded from, are summed and carried to the end. A tree
+// current whose terms span more than a part is, in the guess, their exact
+// sum (find_sums).
 template <int L, typename T>
 bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* scale) {
     if constexpr (kRefines) {
@@ -50,22 +134,38 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         parts_.resize(static_cast<std::size_t>(n) * (kRefineSteps + 1));
         for (int c = 0; c < n; ++c) parts_[c] = result_[c].mid;
         part_count_ = 1;
+        find_sums();
         refined_values_.resize(static_cast<std::size_t>(n));
         carried_.resize(static_cast<std::size_t>(n));
         carried_exact_.resize(static_cast<std::size_t>(n));
         long double widest_before[2] = {0, 0};  // two steps ago, one step ago
-        // Row r times the guess's parts from `first` on, taken from `sum`.
+        // Row r times the guess's parts from `first` on, taken from `sum`;
+        // and times the guesses that are sums, which have no parts.
         const auto less_row_times_parts = [&](auto& sum, int r, int first) {
             for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                for (int j = first; j < part_count_; ++j)
-                    sum.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+                if (sum_row_[given.col[k]] < 0)
+                    for (int j = first; j < part_count_; ++j)
+                        sum.subtract(given.value[k], parts_[static_cast<std::size_t>(j) * n + given.col[k]]);
+        };
+        const auto less_row_times_sums = [&](int r) {
+            for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                if (sum_row_[given.col[k]] >= 0) sum_wide_.subtract(given.value[k], sums_[given.col[k]]);
         };
         for (int step = 0; step < kRefineSteps; ++step) {
+            if (!sum_guesses()) return false;
             for (int r = 0; r < n; ++r) {
                 // Rounded in long double and scaled as the row was, so that a
                 // residual of a row far below 1 keeps its precision.
                 Settling t;
-                if (step < kCarriedFrom) {
+                if (row_has_sum_[r]) {
+                    sum_wide_.start(given.rhs[r]);
+                    less_row_times_parts(sum_wide_, r, 0);
+                    less_row_times_sums(r);
+                    Refined exact;
+                    if (!sum_wide_.rounded(exact)) return false;
+                    carried_exact_[r] = false;
+                    t = ball_narrowed<L>(exact);
+                } else if (step < kCarriedFrom) {
                     sum_.start(given.rhs[r]);
                     less_row_times_parts(sum_, r, 0);
                     if (!sum_.rounded(t)) return false;
@@ -133,6 +233,10 @@ bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) {
     return false;
 }
 
+template void EnclosureSolver<2>::find_sums();
+template void EnclosureSolver<2, long double>::find_sums();
+template bool EnclosureSolver<2>::sum_guesses();
+template bool EnclosureSolver<2, long double>::sum_guesses();
 template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&);

@@ -150,11 +150,11 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
         return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_));
+            tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums()));
     };
     if (habit_.tree_long) return in_long();
-    const std::optional<bool> answer =
-        settled<2>(tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_));
+    const std::optional<bool> answer = settled<2>(
+        tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums()));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
     return in_long();

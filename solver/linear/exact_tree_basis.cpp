@@ -26,7 +26,7 @@ bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction)
     stamp.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     int stamp_now = 0;
     for (int r = 0; r < n_; ++r) {
-        Edge edge{r, -1, -1, -1, 0};
+        Edge edge{r, -1, -1, -1, -1, 0};
         int potentials = 0;
         int others = 0;
         bool unit = true;
@@ -52,6 +52,12 @@ bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction)
         kept_.start.push_back(static_cast<int>(kept_.col.size()));
         kept_.rhs.push_back(rhs);
         if (others == 0) edge.current = -1;
+        // A branch of no resistance names no current in its row; its
+        // current is still the tableau's third unknown of the branch.
+        const int row = reduction.rows[r];
+        edge.own_current = edge.current;
+        if (others == 0 && row <= sys.branch_rows && 3 * row <= sys.eq_rows)
+            edge.own_current = reduction.compact[3 * row];
         // A row with one potential ties it to zero: the reference, a wire
         // whose other end carries nothing, or an end the reduction found at
         // zero. Those hang from the forest's root, which stands for zero.
@@ -195,10 +201,12 @@ void TreeBasis::make_plan(const EquationSystem& sys, const Reduction& reduction)
     for (int k = 0; k < n_; ++k)
         if (potential_[k] && kcl_parent_[k] == -2) orient(k, kcl_parent_, kcl_via_, kcl_order_);
     plan_.clear();
+    sums_.clear();
     for (auto it = kcl_order_.rbegin(); it != kcl_order_.rend(); ++it) {
-        if (kcl_parent_[*it] < 0) continue;
+        if (kcl_parent_[*it] < 0 || balance_[*it] < 0) continue;
         const Edge& e = edges_[kcl_via_[*it]];
-        if (balance_[*it] >= 0 && e.current >= 0) plan_.push_back({balance_[*it], e.current});
+        if (e.current >= 0) plan_.push_back({balance_[*it], e.current});
+        if (e.own_current >= 0) sums_.push_back({balance_[*it], e.own_current});
     }
     for (const int x : order_)
         if (parent_[x] >= 0) plan_.push_back({edges_[via_[x]].row, x});

@@ -38,6 +38,11 @@ public:
     const std::vector<std::pair<int, int>>& plan() const { return plan_; }
     // Back to the system's unknowns, parents first: x[col] += x[parent].
     const std::vector<std::pair<int, int>>& unfold() const { return unfold_; }
+    // Each tree current with the balance that makes it the sum of what its
+    // side of the tree lets through, leaves first, as (compact row, compact
+    // column): those of branches of no resistance too, whose rows name no
+    // current and which the plan therefore leaves out.
+    const std::vector<std::pair<int, int>>& sums() const { return sums_; }
     // The columns that are exactly zero whenever the rows are nonsingular,
     // ascending: the closed parts of their block triangular form. A part
     // shorted out by a contact of no resistance is one: it hangs at a single
@@ -47,9 +52,10 @@ public:
 
 private:
     struct Edge {
-        int row;      // compact row
-        int a, b;     // compact potential columns, +1 and -1
-        int current;  // compact column of its current, or -1
+        int row;          // compact row
+        int a, b;         // compact potential columns, +1 and -1
+        int current;      // compact column of the current its row names, or -1
+        int own_current;  // its branch's current even where the row names none, or -1
         double weight;
     };
     struct Link {
@@ -83,7 +89,7 @@ private:
     std::vector<int> accum_stamp_;
     std::vector<double> accum_;
     std::vector<int> touched_;
-    std::vector<std::pair<int, int>> plan_, unfold_;
+    std::vector<std::pair<int, int>> plan_, unfold_, sums_;
     ZeroBlockFinder zero_blocks_;
     std::vector<int> zeros_;
     // The structure the zeros were found for.

@@ -266,7 +266,8 @@ struct TreeSetup {
     template <typename Solver>
     bool settles(Solver& s, Solution& x) const {
         x.fill(-42.0);
-        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale) == Solver::Outcome::kSolved;
+        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale, &basis.sums()) ==
+               Solver::Outcome::kSolved;
     }
     void expect_rational_bits(const Solution& x) const {
         Solution reference{};
@@ -312,6 +313,31 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
         refining.set_refinement(true);
         Solution x{};
         ASSERT_TRUE(t.settles(refining, x));
+        t.expect_rational_bits(x);
+    }
+}
+
+// A tree current is the sum of the currents its balance names, and those
+// may span more than a part of the guess holds: 6e-75 through an open
+// contact beside 1e-229 leaking past the next one, or 2e80 around a short
+// beside the amperes it feeds the rest. Kept as exact sums, the guesses keep
+// the small differences every residual of those rows is made of: two family
+// circuits whose currents reach 1e-418 settle only so (in long double radii,
+// which their size needs), to the rational elimination's bits.
+TEST(TreeBasis, TreeCurrentsKeptAsExactSumsCarryWhatLeaksPast) {
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{48, 460}, {48, 499}}) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        using Solver = EnclosureSolver<2, long double>;
+        Solver parts, sums;
+        parts.set_refinement(true);
+        sums.set_refinement(true);
+        Solution x{};
+        const Solver::Outcome in_parts =
+            parts.solve(t.basis.rows(), t.rest, t.basis.plan(), t.basis.unfold(), x, &t.scale);
+        EXPECT_NE(in_parts, Solver::Outcome::kSolved);
+        ASSERT_TRUE(t.settles(sums, x));
         t.expect_rational_bits(x);
     }
 }
