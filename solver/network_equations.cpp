@@ -53,7 +53,14 @@ int NetworkEquations::form(Circuit& c, BranchList& branches, bool branches_compl
     }
     for (int u = 1; u <= unknowns; ++u) first_unknown_.insert_first(eq.unknown_map[u].id, u);
 
-    for (int r = 0; r <= unknowns; ++r) std::memset(eq.row(r), 0, sizeof(double) * (unknowns + 1));
+    if (unknowns <= eq.clean_size) {
+        for (int r = 1; r <= eq.structure_rows; ++r)
+            for (int e = eq.nz_row_start[r]; e < eq.nz_row_start[r + 1]; ++e) eq.a(r, eq.nz_cols[e]) = 0;
+    } else {
+        for (int r = 0; r <= unknowns; ++r) std::memset(eq.row(r), 0, sizeof(double) * (unknowns + 1));
+        eq.clean_size = unknowns;
+    }
+    eq.structure_rows = 0;
     for (int i = 0; i <= unknowns; ++i) eq.eq_rhs[i] = eq.eq_solution[i] = 0;
 
     nz_ = 0;
@@ -109,6 +116,11 @@ int NetworkEquations::form(Circuit& c, BranchList& branches, bool branches_compl
         start_row(eq, r);
         put(eq, r, 1, 1);
     }
+    // A structure too long to list leaves entries no listing clears.
+    if (nz_ < EquationSystem::kMaxStructureEntries)
+        eq.structure_rows = r;
+    else
+        eq.clean_size = -1;
     return 0;
 }
 

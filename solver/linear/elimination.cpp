@@ -51,6 +51,7 @@ Eliminator::Eliminator(KernelChoice kernels)
       chunk_where_(kDim + 4) {}
 
 void Eliminator::solve(EquationSystem& sys) {
+    sys.clean_size = -1;
     rows_ = std::clamp(sys.eq_rows, 0, kDim - 1);
     cols_used_ = std::clamp(sys.eq_cols, 0, kDim - 1);
     words_ = cols_used_ / 64 + 1;

@@ -43,6 +43,14 @@ struct EquationSystem {
     // coefficient of that row (possibly also some zeros and repeats).
     ZeroedVector<int> nz_cols = ZeroedVector<int>(kMaxStructureEntries);
     std::array<int, kDim + 1> nz_row_start{};
+    // What eq_matrix is known to hold: zeros in rows and columns
+    // 0..clean_size, but for what the structure lists of rows
+    // 1..structure_rows (clean_size -1: nothing known). Forming a system of
+    // no more unknowns then clears just those entries instead of every row
+    // (1.7 MB at 460 unknowns). The dense elimination reduces the matrix in
+    // place and forgets it.
+    int structure_rows = 0;
+    int clean_size = kDim - 1;
 
     double& a(int r, int c) { return eq_matrix[static_cast<std::size_t>(r) * kDim + c]; }
     double a(int r, int c) const { return eq_matrix[static_cast<std::size_t>(r) * kDim + c]; }

@@ -27,8 +27,9 @@ bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) 
     return true;
 }
 
-// The sums the caller named whose rows make their unknowns exact sums of
-// others.
+// Of the sums the caller named, those whose rows make their unknowns exact
+// sums of others (unit coefficients, no right-hand side) and whose terms
+// span more than a part holds, or include such a sum.
 template <int L, typename T>
 void EnclosureSolver<L, T>::find_sums() {
     const SparseRows& given = *given_;

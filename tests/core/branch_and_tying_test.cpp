@@ -2,14 +2,19 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "model/kinds.h"
 #include "model/placement.h"
 #include "solver/branch_list.h"
 #include "solver/isolated_parts.h"
+#include "solver/linear/elimination.h"
 #include "solver/network_equations.h"
 #include "support/circuit_builder.h"
 #include "support/literal_tying.h"
+#include "support/mixed_circuit.h"
+#include "support/random_systems.h"
 
 namespace ampelora {
 namespace {
@@ -197,6 +202,28 @@ TEST(Equations, SizeLimitOnConnectedCircuits) {
     f.count();
     eq->eq_rows = 77;
     EXPECT_EQ(ne.form(*f.c, *f.br, true, *eq), 1);
+}
+
+// Forming clears only what the last system it formed listed, unless the
+// dense elimination reduced that one in place: either way the matrix is the
+// one a fresh system gets, after a larger circuit, a smaller one and an
+// elimination.
+TEST(Equations, FormingOverTheLastSystemGivesAFreshOnesMatrix) {
+    auto reused = std::make_unique<EquationSystem>();
+    Eliminator dense;
+    for (const auto& [seed, unknowns, eliminate] :
+         std::vector<std::tuple<std::uint32_t, int, bool>>{{1, 499, true}, {2, 100, false}, {3, 460, false}, {4, 200, true}, {5, 300, false}}) {
+        SCOPED_TRACE(unknowns);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        auto fresh = std::make_unique<EquationSystem>();
+        ASSERT_TRUE(form_circuit_system(*c, *fresh));
+        ASSERT_TRUE(form_circuit_system(*c, *reused));
+        const int n = fresh->eq_rows;
+        for (int r = 0; r <= n; ++r)
+            ASSERT_EQ(std::memcmp(reused->row(r), fresh->row(r), sizeof(double) * (n + 1)), 0) << r;
+        if (eliminate) dense.solve(*reused);
+    }
 }
 
 }  // namespace

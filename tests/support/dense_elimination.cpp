@@ -16,6 +16,7 @@ bool in_pivot_list(const EquationSystem& sys, int row) {
 }  // namespace
 
 void dense_solve(EquationSystem& sys) {
+    sys.clean_size = -1;
     const int rows = sys.eq_rows;
     const int cols = sys.eq_cols;
     for (int k = 0; k <= rows; ++k) sys.pivot_list[k] = 0;

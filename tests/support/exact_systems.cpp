@@ -123,6 +123,7 @@ void form_tableau(const TableauCircuit& c, EquationSystem& sys) {
     sys.eq_rows = sys.eq_cols = r;
     sys.branch_rows = nb;
     sys.first_balance_row = nb + nw + 1;
+    sys.clean_size = -1;
     int at = 0;
     for (int row = 1; row <= r; ++row) {
         sys.nz_row_start[row] = at;

@@ -86,6 +86,8 @@ void form_tableau(const Tableau& t, EquationSystem& sys) {
     sys.eq_cols = u;
     sys.branch_rows = nb;
     sys.first_balance_row = nb + static_cast<int>(t.wires.size()) + 1;
+    // Written here, not by forming: forming over it clears every row.
+    sys.clean_size = -1;
 }
 
 double draw_resistance(std::mt19937_64& rng) {
@@ -209,6 +211,7 @@ void random_dense_system(std::mt19937_64& rng, int n, bool non_finite, EquationS
     }
     sys.eq_rows = n;
     sys.eq_cols = n;
+    sys.clean_size = -1;
 }
 
 bool form_circuit_system(Circuit& c, EquationSystem& sys) {
