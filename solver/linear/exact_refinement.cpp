@@ -10,17 +10,19 @@ namespace ampelora {
 
 template <int L, typename T>
 bool EnclosureSolver<L, T>::guess_of(int c, const Settling* last, Refined& out) {
+    const auto with_last = [&](auto& sum) {
+        if (last != nullptr) sum.subtract(-1.0, last->mid);
+        return sum.rounded(out);
+    };
     bool summed = false;
     if (sum_row_.empty() || sum_row_[c] < 0) {
         sum_.start(0.0);
         for (int j = 0; j < part_count_; ++j) sum_.subtract(-1.0, parts_[static_cast<std::size_t>(j) * n_ + c]);
-        if (last != nullptr) sum_.subtract(-1.0, last->mid);
-        summed = sum_.rounded(out);
+        summed = with_last(sum_);
     } else {
         sum_wide_.start(0.0);
         sum_wide_.subtract(-1.0, sums_[c]);
-        if (last != nullptr) sum_wide_.subtract(-1.0, last->mid);
-        summed = sum_wide_.rounded(out);
+        summed = with_last(sum_wide_);
     }
     if (!summed) return false;
     if (last != nullptr && last->rad > 0) out.rad = (out.rad + last->rad) * wide_detail::kUp<long double>;
