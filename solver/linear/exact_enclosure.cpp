@@ -305,7 +305,6 @@ bool EnclosureSolver<L, T>::scales_of_result(std::vector<int>& scale) const {
     return true;
 }
 
-
 template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const EquationSystem& sys,
                                                                 std::array<double, EquationSystem::kDim>& solution,

@@ -26,7 +26,7 @@ void scales_of(int n, const Midpoint& mid, std::vector<int>& scale) {
     scale.assign(static_cast<std::size_t>(n), 0);
     for (int c = 0; c < n; ++c) {
         const long double v = wide_lower_long(mid(c));
-        if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(std::ilogb(v), -20000, 20000);
+        if (v > 0 && std::isfinite(v)) scale[c] = std::clamp(wide_detail::binary_exponent(v), -20000, 20000);
     }
 }
 

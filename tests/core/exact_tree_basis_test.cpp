@@ -263,10 +263,11 @@ struct TreeSetup {
         approximate.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
         ASSERT_TRUE(approximate.scales_of_result(scale));
     }
+    // With `sums`, the refinement keeps the basis's tree currents as sums.
     template <typename Solver>
-    bool settles(Solver& s, Solution& x) const {
+    bool settles(Solver& s, Solution& x, bool sums = true) const {
         x.fill(-42.0);
-        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale, &basis.sums()) ==
+        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale, sums ? &basis.sums() : nullptr) ==
                Solver::Outcome::kSolved;
     }
     void expect_rational_bits(const Solution& x) const {
@@ -329,14 +330,11 @@ TEST(TreeBasis, TreeCurrentsKeptAsExactSumsCarryWhatLeaksPast) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
-        using Solver = EnclosureSolver<2, long double>;
-        Solver parts, sums;
+        EnclosureSolver<2, long double> parts, sums;
         parts.set_refinement(true);
         sums.set_refinement(true);
         Solution x{};
-        const Solver::Outcome in_parts =
-            parts.solve(t.basis.rows(), t.rest, t.basis.plan(), t.basis.unfold(), x, &t.scale);
-        EXPECT_NE(in_parts, Solver::Outcome::kSolved);
+        EXPECT_FALSE(t.settles(parts, x, false));
         ASSERT_TRUE(t.settles(sums, x));
         t.expect_rational_bits(x);
     }
