@@ -110,10 +110,10 @@ bool EnclosureSolver<L, T>::sum_guesses() {
 // the exact sum of the solve's midpoints and the corrections so far, so
 // that no width of its own bounds what the steps can reach: the exact
 // unknown lies within the last correction's radius of the guess with it.
-// What settled stays settled: only the unknowns left unsettled, and the tree
-// drops they are unfolded from, are summed and carried to the end. A tree
-// current whose terms span more than a part is, in the guess, their exact
-// sum (find_sums).
+// What settled stays settled: only the unknowns still unsettled, and the
+// tree drops they are unfolded from, are summed and unfolded at each step.
+// A tree current whose terms span more than a part is, in the guess, their
+// exact sum (find_sums).
 template <int L, typename T>
 bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* scale) {
     if constexpr (kRefines) {
@@ -122,15 +122,18 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         const int n = n_;
         residual_.resize(static_cast<std::size_t>(n));
         pending_.clear();
-        needed_.assign(static_cast<std::size_t>(n), false);
         for (int c = 0; c < n; ++c)
-            if (!settled_[c]) {
-                pending_.push_back(c);
-                needed_[c] = true;
-            }
-        if (unfold != nullptr)
-            for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
-                if (needed_[it->first]) needed_[it->second] = true;
+            if (!settled_[c]) pending_.push_back(c);
+        // The unknowns still pending and the tree drops they unfold from:
+        // the guesses a step sums and unfolds.
+        const auto mark_needed = [&] {
+            needed_.assign(static_cast<std::size_t>(n), false);
+            for (int c : pending_) needed_[c] = true;
+            if (unfold != nullptr)
+                for (auto it = unfold->rbegin(); it != unfold->rend(); ++it)
+                    if (needed_[it->first]) needed_[it->second] = true;
+        };
+        mark_needed();
         inverses_.resize(retired_.size());
         for (std::size_t k = 0; k < retired_.size(); ++k)
             if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
@@ -187,8 +190,11 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 wide_scale(t.mid, row_shift_[r]);
                 residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
             }
+            // Many rows' residuals are exact zeros (a series chain's
+            // currents, a tree current kept as its sum): they change nothing.
             for (const Step& st : steps_)
-                residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
+                if (!residual_[st.source].exact_zero())
+                    residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
             if (!back_substitute(correction_, &residual_, &inverses_)) return false;
             scale_back(scale, correction_, correction_back_);
             for (int c = 0; c < n; ++c) {
@@ -213,6 +219,7 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             if (step > 1 && !(widest < widest_before[0] * kRefineGain)) break;
             widest_before[0] = widest_before[1];
             widest_before[1] = widest;
+            mark_needed();
         }
         // Residuals and corrections at the bottom of the radii's range stop
         // shrinking, and so do the radii they reach: radii of a wider range
