@@ -117,6 +117,13 @@ private:
     void add(double a, const mp_limb_t* g, int limbs, std::int64_t g_e, bool g_neg, bool subtracted) {
         const Wide<1> w = Wide<1>::of(a);
         const int zeros = std::countr_zero(w.m[0]);
+        // A wide sum often holds far fewer bits than its limbs: its zero low
+        // limbs would only widen the accumulator.
+        while (limbs > 1 && g[0] == 0) {
+            ++g;
+            --limbs;
+            g_e += 64;
+        }
         Term& t = terms_.emplace_back();
         t.factor = w.m[0] >> zeros;
         t.e = w.e + zeros + g_e;
