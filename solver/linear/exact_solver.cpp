@@ -242,20 +242,32 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // A tree solve that settled only once refined had unknowns far below
     // the sizes the approximate elimination gave them, which sees nothing
     // below its own precision: solved at the refined sizes, most settle at
-    // once.
-    const bool refined = means == Means::kTree && (habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
-                                                                    : tree_narrow_.scales_of_refined(refined_scale_));
-    if (refined)
-        keep_if_quicker(false, [&] { std::swap(tree_scale_, refined_scale_); },
-                        [&] {
-                            // Eliminated afresh at the old sizes: later passes
-                            // would otherwise replay the pivots chosen at the
-                            // refined ones.
-                            std::swap(tree_scale_, refined_scale_);
-                            tree_narrow_.forget_trace();
-                            tree_narrow_long_.forget_trace();
-                            tree_enclosures(false, scratch_);
-                        });
+    // once. `rows` are the rows (tree_own_) that solve was on.
+    const auto try_refined_sizes = [&](bool rows) {
+        const bool refined = habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
+                                              : tree_narrow_.scales_of_refined(refined_scale_);
+        if (!refined) return;
+        const bool own = tree_own_;
+        keep_if_quicker(
+            false,
+            [&] {
+                tree_own_ = rows;
+                std::swap(tree_scale_, refined_scale_);
+            },
+            [&] {
+                // Eliminated afresh at the old sizes: later passes would
+                // otherwise replay the pivots chosen at the refined ones.
+                std::swap(tree_scale_, refined_scale_);
+                tree_own_ = own;
+                tree_narrow_.forget_trace();
+                tree_narrow_long_.forget_trace();
+                if (rows == own)
+                    tree_enclosures(false, scratch_);
+                else
+                    tree_on_rows(false, sys, scratch_);
+            });
+    };
+    if (means == Means::kTree) try_refined_sizes(tree_own_);
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
         // finds the tree's scales, none of which later passes pay.
@@ -272,9 +284,15 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         return answer;
     }
     // The tree enclosures on the other rows the reduction could keep.
+    // And on those rows at the sizes their own refinement found: the two
+    // together settle circuits that neither settles alone (currents of
+    // 1e-155 beside drops of 1e-334 need four steps on the first rows at
+    // either size, two on the others at theirs).
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
+        const bool own = tree_own_;
         const auto other_rows = [&] { tree_own_ = !tree_own_; };
         keep_if_quicker(means == Means::kTreeWide, other_rows, other_rows);
+        if (means == Means::kTree) try_refined_sizes(!own);
     }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
