@@ -281,6 +281,22 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     if (means == Means::kShortRational || means == Means::kRational) {
         time_rival(Means::kNarrow);
         time_rival(Means::kTree);
+        // The tree enclosures at the sizes their refinement found, which
+        // settle some circuits at once that the short elimination settles
+        // in twice the time.
+        const bool tree_refined = habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
+                                                   : tree_narrow_.scales_of_refined(refined_scale_);
+        if (tree_refined) {
+            const auto other_sizes = [&] {
+                std::swap(tree_scale_, refined_scale_);
+                tree_narrow_.forget_trace();
+                tree_narrow_long_.forget_trace();
+            };
+            other_sizes();
+            const Clock::duration before = best;
+            time_rival(Means::kTree);
+            if (!(best < before)) other_sizes();
+        }
         return answer;
     }
     // The tree enclosures on the other rows the reduction could keep.
