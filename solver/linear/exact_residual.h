@@ -39,15 +39,23 @@ public:
     // too far to be summed.
     template <int L, typename T>
     bool rounded(Ball<L, T>& out) {
-        out = {};
-        if (terms_.empty()) return true;
+        // Every field is written on the way out: clearing a wide result
+        // first would cost more than most of these short sums.
+        out.rad = 0;
+        if (terms_.empty()) {
+            out.mid = Wide<L>{};
+            return true;
+        }
         std::int64_t low = terms_[0].e, high = low;
         for (const Term& t : terms_) {
             low = std::min(low, t.e);
             high = std::max(high, t.e + 64 * (t.limbs + 1));
         }
         const std::int64_t width = (high - low) / 64 + 2;
-        if (width > kMaxLimbs) return false;
+        if (width > kMaxLimbs) {
+            out.mid = Wide<L>{};
+            return false;
+        }
         const int n = static_cast<int>(width);
         plus_.assign(static_cast<std::size_t>(n), 0);
         minus_.assign(static_cast<std::size_t>(n), 0);
@@ -72,7 +80,10 @@ public:
         }
         bool neg = false;
         const int order = mpn_cmp(plus_.data(), minus_.data(), n);
-        if (order == 0) return true;
+        if (order == 0) {
+            out.mid = Wide<L>{};
+            return true;
+        }
         if (order > 0) {
             mpn_sub_n(plus_.data(), plus_.data(), minus_.data(), n);
         } else {
