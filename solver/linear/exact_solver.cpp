@@ -242,11 +242,22 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // A tree solve that settled only once refined had unknowns far below
     // the sizes the approximate elimination gave them, which sees nothing
     // below its own precision: solved at the refined sizes, most settle at
-    // once. `rows` are the rows (tree_own_) that solve was on.
+    // once. found_refined_sizes puts the last tree solve's into
+    // refined_scale_; swap_sizes goes back to the others, eliminated afresh
+    // there (later passes would otherwise replay the pivots chosen at the
+    // sizes left).
+    const auto found_refined_sizes = [&] {
+        return habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
+                                : tree_narrow_.scales_of_refined(refined_scale_);
+    };
+    const auto swap_sizes = [&] {
+        std::swap(tree_scale_, refined_scale_);
+        tree_narrow_.forget_trace();
+        tree_narrow_long_.forget_trace();
+    };
+    // `rows` are the rows (tree_own_) the last tree solve was on.
     const auto try_refined_sizes = [&](bool rows) {
-        const bool refined = habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
-                                              : tree_narrow_.scales_of_refined(refined_scale_);
-        if (!refined) return;
+        if (!found_refined_sizes()) return;
         const bool own = tree_own_;
         keep_if_quicker(
             false,
@@ -255,12 +266,8 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
                 std::swap(tree_scale_, refined_scale_);
             },
             [&] {
-                // Eliminated afresh at the old sizes: later passes would
-                // otherwise replay the pivots chosen at the refined ones.
-                std::swap(tree_scale_, refined_scale_);
+                swap_sizes();
                 tree_own_ = own;
-                tree_narrow_.forget_trace();
-                tree_narrow_long_.forget_trace();
                 if (rows == own)
                     tree_enclosures(false, scratch_);
                 else
@@ -284,26 +291,19 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         // The tree enclosures at the sizes their refinement found, which
         // settle some circuits at once that the short elimination settles
         // in twice the time.
-        const bool tree_refined = habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
-                                                   : tree_narrow_.scales_of_refined(refined_scale_);
-        if (tree_refined) {
-            const auto other_sizes = [&] {
-                std::swap(tree_scale_, refined_scale_);
-                tree_narrow_.forget_trace();
-                tree_narrow_long_.forget_trace();
-            };
-            other_sizes();
+        if (found_refined_sizes()) {
+            std::swap(tree_scale_, refined_scale_);
             const Clock::duration before = best;
             time_rival(Means::kTree);
-            if (!(best < before)) other_sizes();
+            if (!(best < before)) swap_sizes();
         }
         return answer;
     }
-    // The tree enclosures on the other rows the reduction could keep.
-    // And on those rows at the sizes their own refinement found: the two
-    // together settle circuits that neither settles alone (currents of
-    // 1e-155 beside drops of 1e-334 need four steps on the first rows at
-    // either size, two on the others at theirs).
+    // The tree enclosures on the other rows the reduction could keep, and on
+    // those at the sizes their own refinement found: the two together settle
+    // circuits that neither settles alone (currents of 1e-155 beside drops
+    // of 1e-334 need four steps on the first rows at either size, two on the
+    // others at theirs).
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
         const bool own = tree_own_;
         const auto other_rows = [&] { tree_own_ = !tree_own_; };
