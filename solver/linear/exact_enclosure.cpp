@@ -288,7 +288,7 @@ bool EnclosureSolver<L, T>::back_substitute(std::vector<Ball<L, T>>& x, const st
         Ball<L, T> s = by_row != nullptr ? (*by_row)[p.row] : values_[p.rhs];
         for (int i = p.first; i < p.last; ++i) {
             const Entry& e = retired_entries_[i];
-            if (!x[e.col].exact_zero()) s = ball_sub_product(s, values_[e.slot], x[e.col]);
+            ball_subtract_product(s, values_[e.slot], x[e.col]);
         }
         if (inverses != nullptr)
             x[p.col] = ball_mul(s, (*inverses)[k]);

@@ -190,11 +190,8 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 wide_scale(t.mid, row_shift_[r]);
                 residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
             }
-            // Many rows' residuals are exact zeros (a series chain's
-            // currents, a tree current kept as its sum): they change nothing.
             for (const Step& st : steps_)
-                if (!residual_[st.source].exact_zero())
-                    residual_[st.target] = ball_sub_product(residual_[st.target], values_[st.l], residual_[st.source]);
+                ball_subtract_product(residual_[st.target], values_[st.l], residual_[st.source]);
             if (!back_substitute(correction_, &residual_, &inverses_)) return false;
             scale_back(scale, correction_, correction_back_);
             for (int c = 0; c < n; ++c) {

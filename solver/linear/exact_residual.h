@@ -42,20 +42,14 @@ public:
         // Every field is written on the way out: clearing a wide result
         // first would cost more than most of these short sums.
         out.rad = 0;
-        if (terms_.empty()) {
-            out.mid = Wide<L>{};
-            return true;
-        }
+        if (terms_.empty()) return zero(out, true);
         std::int64_t low = terms_[0].e, high = low;
         for (const Term& t : terms_) {
             low = std::min(low, t.e);
             high = std::max(high, t.e + 64 * (t.limbs + 1));
         }
         const std::int64_t width = (high - low) / 64 + 2;
-        if (width > kMaxLimbs) {
-            out.mid = Wide<L>{};
-            return false;
-        }
+        if (width > kMaxLimbs) return zero(out, false);
         const int n = static_cast<int>(width);
         plus_.assign(static_cast<std::size_t>(n), 0);
         minus_.assign(static_cast<std::size_t>(n), 0);
@@ -80,10 +74,7 @@ public:
         }
         bool neg = false;
         const int order = mpn_cmp(plus_.data(), minus_.data(), n);
-        if (order == 0) {
-            out.mid = Wide<L>{};
-            return true;
-        }
+        if (order == 0) return zero(out, true);
         if (order > 0) {
             mpn_sub_n(plus_.data(), plus_.data(), minus_.data(), n);
         } else {
@@ -115,6 +106,12 @@ public:
     }
 
 private:
+    // `out` as a zero (its radius is already 0), and `ok`.
+    template <int L, typename T>
+    static bool zero(Ball<L, T>& out, bool ok) {
+        out.mid = Wide<L>{};
+        return ok;
+    }
     // factor * g * 2^e (g's first `limbs` limbs, or 1 when limbs is 0),
     // negated when neg; the factor is a double's odd mantissa.
     struct Term {

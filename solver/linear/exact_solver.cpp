@@ -275,15 +275,16 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
             });
     };
     if (means == Means::kTree) try_refined_sizes(tree_own_);
+    // Whether the rival became the habit.
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
         // finds the tree's scales, none of which later passes pay.
-        if (attempt(rival, sys, scratch_) != true) return;
+        if (attempt(rival, sys, scratch_) != true) return false;
         const Clock::duration took = std::min(timed(rival), timed(rival));
-        if (quicker(took)) {
-            habit_.means = rival;
-            best = took;
-        }
+        if (!quicker(took)) return false;
+        habit_.means = rival;
+        best = took;
+        return true;
     };
     if (means == Means::kShortRational || means == Means::kRational) {
         time_rival(Means::kNarrow);
@@ -293,9 +294,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         // in twice the time.
         if (found_refined_sizes()) {
             std::swap(tree_scale_, refined_scale_);
-            const Clock::duration before = best;
-            time_rival(Means::kTree);
-            if (!(best < before)) swap_sizes();
+            if (!time_rival(Means::kTree)) swap_sizes();
         }
         return answer;
     }

@@ -581,6 +581,15 @@ Ball<L, T> ball_sub_product(const Ball<L, T>& a, const Ball<L, T>& l, const Ball
     return r;
 }
 
+// a -= l * b in place. A term with an exact zero changes nothing and costs
+// no call: half the residuals a refinement substitutes are exact zeros (a
+// series chain's currents, a tree current kept as its sum).
+template <int L, typename T>
+void ball_subtract_product(Ball<L, T>& a, const Ball<L, T>& l, const Ball<L, T>& b) {
+    if (l.exact_zero() || b.exact_zero()) return;
+    a = ball_sub_product(a, l, b);
+}
+
 // a / p for a p whose enclosure excludes zero; false otherwise.
 template <int L, typename T>
 bool ball_quotient(const Ball<L, T>& a, const Ball<L, T>& p, Ball<L, T>& q) {
