@@ -692,7 +692,7 @@ bool ball_rounded_below_normal(const Ball<L, T>& b, const Wide<L>& mag, std::int
 // The double nearest to every value of the enclosure, when there is one (a
 // normal or smaller double, a zero of the value's sign, or an exact zero);
 // false when the enclosure does not settle the rounding, or the value lies
-// within a binade or two of the normal range's ends.
+// in the top binade, where the next double up may be the overflow.
 template <int L, typename T>
 bool ball_rounded(const Ball<L, T>& b, double& out) {
     constexpr long double kDown = wide_detail::kDown<long double>;
@@ -705,21 +705,22 @@ bool ball_rounded(const Ball<L, T>& b, double& out) {
     const Wide<L> mag = b.mid.magnitude();
     const std::int64_t top = mag.e + Wide<L>::kBits - 1;  // |mid| in [2^top, 2^(top+1))
     if (top < -1022) return ball_rounded_below_normal(b, mag, top, out);
-    if (top < -1020 || top > 1022) return false;
+    if (top > 1022) return false;
     // The rounding interval around the double nearest the midpoint is under
     // 2^(top - 51) wide, the room on its narrower side under half that: a
     // radius as wide cannot settle, which most unsettled ones show here.
     if (b.rad != 0 && wide_detail::binary_exponent(b.rad) >= top - 52) return false;
     // The double nearest the midpoint; the enclosure must then lie strictly
-    // inside that double's rounding interval.
+    // inside that double's rounding interval. Its half-widths are taken in
+    // long double: in the lowest binades they are below the doubles' range.
     const mp_limb_t head = mag.m[L - 1];
     const auto kept = static_cast<std::uint64_t>((head >> 11) + ((head >> 10) & 1));
     const double y = std::ldexp(static_cast<double>(kept), static_cast<int>(top - 52));
     const double up = std::nextafter(y, INFINITY), down = std::nextafter(y, 0.0);
     bool e1 = true, e2 = true, e3 = true;
     const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);
-    const Wide<L> room_below = wide_add(offset, Wide<L>::of((y - down) / 2), e2);
-    const Wide<L> room_above = wide_add(Wide<L>::of((up - y) / 2), offset.negated(), e3);
+    const Wide<L> room_below = wide_add(offset, Wide<L>::of((static_cast<long double>(y) - down) / 2), e2);
+    const Wide<L> room_above = wide_add(Wide<L>::of((static_cast<long double>(up) - y) / 2), offset.negated(), e3);
     long double rad = static_cast<long double>(b.rad);
     if (!(e1 && e2 && e3)) rad += wide_upper_long(mag) * wide_detail::pow2(8 - Wide<L>::kBits);
     rad *= kUp;

@@ -88,10 +88,12 @@ TEST(WideArithmetic, LongDoublesReadInExactly) {
 
 // Below the normal range: the multiples of 2^-1074, ties left undecided, and
 // values below half the smallest one rounding to a zero of their own sign
-// only when the enclosure settles that sign. Every case is exact in a long
-// double, whose own rounding to double gives the answer. The radii lie below
-// the normal doubles, so the enclosures are ones that keep long doubles.
-TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
+// only when the enclosure settles that sign. In the two lowest normal
+// binades (2^52 to 2^54 steps) half a unit in the last place lies below the
+// doubles too. Every case is exact in a long double, whose own rounding to
+// double gives the answer. The radii lie below the normal doubles, so the
+// enclosures are ones that keep long doubles.
+TEST(WideArithmetic, EnclosuresRoundBelowAndAtTheBottomOfTheNormalRange) {
     const long double step = std::ldexp(1.0L, -1074);
     struct Case {
         long double steps;  // the midpoint, in steps of 2^-1074
@@ -104,6 +106,9 @@ TEST(WideArithmetic, EnclosuresRoundBelowTheNormalRange) {
         {0.5L, 0.0L, false},    {0.75L, 0.1L, true},   {1e-30L, 1e-31L, true}, {1e-30L, 2e-30L, false},
         {4503599627370495.75L, 0.1L, true},  // rounds up to the smallest normal double
         {123456.125L, 0.01L, true},
+        {0x1p52L + 0.25L, 0.1L, true},  {0x1p52L + 0.5L, 0.0L, false}, {0x1p53L - 0.25L, 0.1L, true},
+        {0x1p53L + 0.9L, 0.05L, true},  {0x1p53L + 1.0L, 0.0L, false}, {0x1p53L + 1.1L, 0.05L, true},
+        {0x1p53L + 1.1L, 0.2L, false},  {0x3p52L + 0.3L, 0.1L, true},  {0x1p54L - 0.5L, 0.1L, true},
     };
     for (const Case& c : cases) {
         for (const int sign : {1, -1}) {
