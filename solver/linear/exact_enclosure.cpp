@@ -323,6 +323,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Equat
     holds_zero_ = false;
     plan_ = nullptr;
     given_ = nullptr;
+    known_zero_.clear();
     if (static_cast<int>(reduction.rows.size()) != n_) return Outcome::kUndecided;
     stamp_.assign(static_cast<std::size_t>(sys.eq_rows) + 1, 0);
     stamp_now_ = 0;
@@ -337,8 +338,12 @@ template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const SparseRows& rows, const Reduction& reduction,
                                                                 const Pairs& plan, const Pairs& unfold,
                                                                 std::array<double, EquationSystem::kDim>& solution,
-                                                                const std::vector<int>* scale, const Pairs* sums) {
+                                                                const std::vector<int>* scale, const Pairs* sums,
+                                                                const std::vector<int>* zeros) {
     n_ = static_cast<int>(reduction.cols.size());
+    known_zero_.assign(static_cast<std::size_t>(n_), 0);
+    if (zeros != nullptr)
+        for (const int c : *zeros) known_zero_[c] = 1;
     have_x_ = false;
     refined_ = false;
     holds_zero_ = false;
@@ -400,9 +405,14 @@ bool EnclosureSolver<L, T>::settles(const std::vector<Settling>& values) {
     settled_.assign(static_cast<std::size_t>(n_), true);
     for (int c = 0; c < n_; ++c) {
         if (ball_rounded(values[c], rounded_[c])) continue;
+        const bool holds_zero = !(wide_lower_long(values[c].mid) > values[c].rad);
+        if (holds_zero && !known_zero_.empty() && known_zero_[c]) {
+            rounded_[c] = 0.0;
+            continue;
+        }
         settled_[c] = false;
         ++unsettled_;
-        if (!(wide_lower_long(values[c].mid) > values[c].rad)) holds_zero_ = true;
+        if (holds_zero) holds_zero_ = true;
     }
     return unsettled_ == 0;
 }

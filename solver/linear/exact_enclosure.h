@@ -52,11 +52,14 @@ public:
     // system's own unknowns. `sums` names (row, column) pairs, each after
     // those among its terms, whose row of unit coefficients and no
     // right-hand side makes the column the exact sum of the row's others:
-    // the refinement keeps their guesses so.
+    // the refinement keeps their guesses so. `zeros` names kept columns,
+    // ascending, whose unknowns are exactly zero whenever the rows are
+    // nonsingular: once the elimination has shown that, an enclosure of
+    // zero settles them, which no width proves.
     using Pairs = std::vector<std::pair<int, int>>;
     Outcome solve(const SparseRows& rows, const Reduction& reduction, const Pairs& plan, const Pairs& unfold,
                   std::array<double, EquationSystem::kDim>& solution, const std::vector<int>* scale = nullptr,
-                  const Pairs* sums = nullptr);
+                  const Pairs* sums = nullptr, const std::vector<int>* zeros = nullptr);
 
     // After a solve that got through its elimination: the binary exponent of
     // each unknown's midpoint (0 for a zero), 0-based.
@@ -241,6 +244,7 @@ private:
     bool holds_zero_ = false;
     bool underflowed_ = false;
     std::vector<bool> settled_;
+    std::vector<char> known_zero_;  // per kept column, from the tree solve's `zeros`; empty otherwise
     int unsettled_ = 0;
     long budget_ = 0;
     bool refinement_ = false;

@@ -145,16 +145,19 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
     if (wide)
-        return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_));
+        return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_,
+                                           nullptr, &b.zero_unknowns()));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
         return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums()));
+            tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
+                                    &b.zero_unknowns()));
     };
     if (habit_.tree_long) return in_long();
     const std::optional<bool> answer = settled<2>(
-        tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums()));
+        tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
+                           &b.zero_unknowns()));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
     return in_long();

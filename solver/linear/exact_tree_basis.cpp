@@ -233,6 +233,21 @@ void TreeBasis::find_zeros() {
     if (!zero_blocks_.closed_columns(rows_, zeros_)) zeros_.clear();
 }
 
+void TreeBasis::find_zero_unknowns() {
+    zero_flag_.assign(static_cast<std::size_t>(n_) + 1, 0);
+    for (const int c : zeros_) zero_flag_[c] = 1;
+    // A potential is its parent's plus its drop; a root's column holds its
+    // potential, and the forest's first root stands for zero.
+    for (const int x : order_) {
+        if (x == zero_node() || !zero_flag_[x]) continue;
+        const int p = parent_[x];
+        if (p >= 0 && p != zero_node() && !zero_flag_[p]) zero_flag_[x] = 0;
+    }
+    zero_unknowns_.clear();
+    for (int c = 0; c < n_; ++c)
+        if (zero_flag_[c]) zero_unknowns_.push_back(c);
+}
+
 bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
     n_ = static_cast<int>(reduction.cols.size());
     if (sys.branch_rows <= 0 || sys.first_balance_row <= 0 || static_cast<int>(reduction.rows.size()) != n_)
@@ -247,6 +262,7 @@ bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
         if (potential_[k] && parent_[k] == -2) orient(k, parent_, via_, order_);
     write_rows();
     find_zeros();
+    find_zero_unknowns();
     make_plan(sys, reduction);
     unfold_.clear();
     for (const int x : order_)

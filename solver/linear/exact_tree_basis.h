@@ -49,6 +49,10 @@ public:
     // potential, so its drops and currents vanish though its potentials do
     // not.
     const std::vector<int>& zeros() const { return zeros_; }
+    // The same in the system's own unknowns, ascending: the currents among
+    // zeros(), and the potentials whose drops all the way up to their root
+    // are among them (a part shorted out at the reference's potential).
+    const std::vector<int>& zero_unknowns() const { return zero_unknowns_; }
 
 private:
     struct Edge {
@@ -71,6 +75,7 @@ private:
     void write_rows();
     // Found anew only when the rows' structure changed.
     void find_zeros();
+    void find_zero_unknowns();
     bool carries_nothing(int x) const;
     void make_plan(const EquationSystem& sys, const Reduction& reduction);
 
@@ -92,6 +97,8 @@ private:
     std::vector<std::pair<int, int>> plan_, unfold_, sums_;
     ZeroBlockFinder zero_blocks_;
     std::vector<int> zeros_;
+    std::vector<int> zero_unknowns_;
+    std::vector<char> zero_flag_;
     // The structure the zeros were found for.
     std::vector<int> zeros_start_, zeros_col_;
     std::vector<char> zeros_rhs_, zeros_rhs_now_;

@@ -24,9 +24,11 @@ void Reduction::identity(int n) {
 // the rows then keep all their balances, and a part shorted out by a
 // contact of no resistance comes out closed in the tree basis
 // (exact_tree_basis.h). Where such a bridge cut it off, it went for that
-// bridge already, the deepest one first.
+// bridge already, the deepest one first; where it was that bridge's far
+// side on its own (a terminal of a branch that carries nothing), the
+// balance across the bridge stands in for it.
 int ZeroFlowFinder::spare_row(int top, int own) {
-    const int reference = reference_;
+    const int reference = gone_row_[reference_] && stand_in_ > 0 ? stand_in_ : reference_;
     if (reference <= 0 || !flow_row_[reference] || gone_row_[reference] || disc_[reference] < disc_[top]) return own;
     for (int x = reference; x != top; x = parent_[x])
         if (parent_edge_[x] < 0) return own;
@@ -70,7 +72,9 @@ void ZeroFlowFinder::visit(int root) {
         low_[p] = std::min(low_[p], low_[u]);
         subtree_open_[p] += subtree_open_[u];
         if (low_[u] > disc_[p] && subtree_open_[u] == 0) {
-            gone_row_[spare_row(u, u)] = 1;
+            const int spare = spare_row(u, u);
+            if (u == reference_ && spare == u) stand_in_ = p;
+            gone_row_[spare] = 1;
             zero_now_[parent_edge_[u]] = 1;
             gone_col_[parent_edge_[u]] = 1;
         }
@@ -181,6 +185,7 @@ bool ZeroFlowFinder::reduce(const EquationSystem& sys, Reduction& out, bool refe
     subtree_open_.assign(size, 0);
     next_edge_.assign(size, 0);
     gave_way_ = 0;
+    stand_in_ = 0;
     for (const bool balances_only : {true, false}) {
         if (balances_only != (sys.first_balance_row > 0)) continue;
         bool changed = true;

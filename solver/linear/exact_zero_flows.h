@@ -86,6 +86,7 @@ private:
     int component_open_row_ = 0;
     int time_ = 0;
     int reference_ = 0;  // the balance at unknown 1's terminal, or 0
+    int stand_in_ = 0;   // the balance across the bridge that cut the reference's off, or 0
     bool reference_gives_way_ = false;
     bool could_give_way_ = false;
     int gave_way_ = 0;

@@ -197,10 +197,16 @@ void expect_first_solve_in_tree(Circuit& c) {
 }
 
 // Family circuits with a part shorted out, settled: only the exact zeros
-// of the tree basis let its enclosures settle them.
+// of the tree basis let its enclosures settle them. On 460/65 the
+// elimination's enclosures of those currents hold zero but do not come out
+// as exact zeros; on 497/64 and 499/64 the balance at the reference's
+// terminal went for a bridge, and the part comes out closed only where the
+// balance across that bridge gives way in its stead. 497/69 and 499/68 have
+// currents near 5e-308, in the lowest normal binades.
 TEST(TreeBasis, FamilyCircuitsWithAPartShortedOutSettleThere) {
-    for (const auto& [unknowns, seed] : {std::pair{497, 24u}, {499, 24u}}) {
-        SCOPED_TRACE(unknowns);
+    for (const auto& [unknowns, seed] :
+         {std::pair{497, 24u}, {499, 24u}, {460, 65u}, {497, 64u}, {499, 64u}, {497, 69u}, {499, 68u}}) {
+        SCOPED_TRACE(testing::Message() << unknowns << "/" << seed);
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
         Simulation sim;
