@@ -26,7 +26,8 @@ void Reduction::identity(int n) {
 // (exact_tree_basis.h). Where such a bridge cut it off, it went for that
 // bridge already, the deepest one first; where it was that bridge's far
 // side on its own (a terminal of a branch that carries nothing), the
-// balance across the bridge stands in for it.
+// balance across the bridge stands in for it, and so on along a chain of
+// such branches.
 int ZeroFlowFinder::spare_row(int top, int own) {
     const int reference = gone_row_[reference_] && stand_in_ > 0 ? stand_in_ : reference_;
     if (reference <= 0 || !flow_row_[reference] || gone_row_[reference] || disc_[reference] < disc_[top]) return own;
@@ -73,7 +74,7 @@ void ZeroFlowFinder::visit(int root) {
         subtree_open_[p] += subtree_open_[u];
         if (low_[u] > disc_[p] && subtree_open_[u] == 0) {
             const int spare = spare_row(u, u);
-            if (u == reference_ && spare == u) stand_in_ = p;
+            if ((u == reference_ || u == stand_in_) && spare == u) stand_in_ = p;
             gone_row_[spare] = 1;
             zero_now_[parent_edge_[u]] = 1;
             gone_col_[parent_edge_[u]] = 1;

@@ -132,47 +132,56 @@ TEST_F(TreeBasisOfTableau, EliminationGivesUpPastItsBudget) {
 // the one the reduction finds at the balance that gave way). The lamps'
 // part hangs at one potential: its currents are exact zeros. Where the
 // balance at the reference's terminal gives way instead, the part comes
-// out closed in the tree basis, and the enclosures settle it.
+// out closed in the tree basis, and the enclosures settle it. So they do
+// where the reference's terminal is the free end of a branch that carries
+// nothing, whose balance went for that branch: the balance across it gives
+// way in its stead.
 TEST_F(TreeBasisOfTableau, APartShortedOutComesOutClosed) {
-    TableauCircuit c;
-    const int cell = c.add_branch(0.5, -1.5);
-    const int load = c.add_branch(10);
-    const int meter = c.add_branch(0);
-    c.loop({cell, load, meter});
-    const int lamp1 = c.add_branch(5);
-    const int lamp2 = c.add_branch(7);
-    c.wire(TableauCircuit::node_a(meter), TableauCircuit::node_a(lamp1));
-    c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(lamp2));
-    c.wire(TableauCircuit::node_b(lamp2), TableauCircuit::node_b(meter));
-    const int hanging = c.add_branch(3);
-    c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(hanging));
-    form_tableau(c, *sys);
-    const auto exact = dense_rational_solution(*sys);
-    ASSERT_TRUE(exact.has_value());
-    const int wires_from = 3 * static_cast<int>(c.branches.size()) + 1;  // the lamps' wires are the fourth to sixth
-    const std::vector<int> shorted{3 * lamp1 + 3, 3 * lamp2 + 3, wires_from + 3, wires_from + 4, wires_from + 5};
-    for (const int col : shorted) ASSERT_TRUE((*exact)[col] == 0) << col;
+    for (const bool free_reference : {false, true}) {
+        SCOPED_TRACE(free_reference);
+        TableauCircuit c;
+        const int free_end = free_reference ? c.add_branch(2) : -1;
+        const int cell = c.add_branch(0.5, -1.5);
+        const int load = c.add_branch(10);
+        const int meter = c.add_branch(0);
+        c.loop({cell, load, meter});
+        const int lamp1 = c.add_branch(5);
+        const int lamp2 = c.add_branch(7);
+        c.wire(TableauCircuit::node_a(meter), TableauCircuit::node_a(lamp1));
+        c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(lamp2));
+        c.wire(TableauCircuit::node_b(lamp2), TableauCircuit::node_b(meter));
+        const int hanging = c.add_branch(3);
+        c.wire(TableauCircuit::node_b(lamp1), TableauCircuit::node_a(hanging));
+        if (free_reference) c.wire(TableauCircuit::node_b(free_end), TableauCircuit::node_a(cell));
+        form_tableau(c, *sys);
+        const auto exact = dense_rational_solution(*sys);
+        ASSERT_TRUE(exact.has_value());
+        const int wires_from = 3 * static_cast<int>(c.branches.size()) + 1;  // the lamps' wires are the fourth to sixth
+        const std::vector<int> shorted{3 * lamp1 + 3, 3 * lamp2 + 3, wires_from + 3, wires_from + 4, wires_from + 5};
+        for (const int col : shorted) ASSERT_TRUE((*exact)[col] == 0) << col;
 
-    for (const bool reference_gives_way : {false, true}) {
-        SCOPED_TRACE(reference_gives_way);
-        ZeroFlowFinder flows;
-        ZeroBlockFinder blocks;
-        Reduction whole, closed;
-        ASSERT_TRUE(flows.reduce(*sys, whole, reference_gives_way));
-        EXPECT_TRUE(flows.reference_could_give_way());
-        ASSERT_TRUE(blocks.split(*sys, whole, closed, rest));
-        ASSERT_TRUE(basis.build(*sys, rest));
-        const std::vector<int>& zeros = basis.zeros();
-        const auto zero = [&](int col) { return std::binary_search(zeros.begin(), zeros.end(), rest.compact[col]); };
-        for (const int col : shorted) EXPECT_EQ(zero(col), reference_gives_way) << col;
+        for (const bool reference_gives_way : {false, true}) {
+            SCOPED_TRACE(reference_gives_way);
+            ZeroFlowFinder flows;
+            ZeroBlockFinder blocks;
+            Reduction whole, closed;
+            ASSERT_TRUE(flows.reduce(*sys, whole, reference_gives_way));
+            EXPECT_TRUE(flows.reference_could_give_way());
+            ASSERT_TRUE(blocks.split(*sys, whole, closed, rest));
+            ASSERT_TRUE(basis.build(*sys, rest));
+            const std::vector<int>& zeros = basis.zeros();
+            const auto zero = [&](int col) { return std::binary_search(zeros.begin(), zeros.end(), rest.compact[col]); };
+            for (const int col : shorted) EXPECT_EQ(zero(col), reference_gives_way) << col;
 
-        EnclosureSolver<2> narrow;
-        Solution x{};
-        x.fill(-42.0);
-        const auto outcome = narrow.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
-        ASSERT_EQ(outcome == EnclosureSolver<2>::Outcome::kSolved, reference_gives_way);
-        if (!reference_gives_way) continue;
-        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*exact)[k], x[k])) << k;
+            EnclosureSolver<2> narrow;
+            Solution x{};
+            x.fill(-42.0);
+            const auto outcome = narrow.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, nullptr, nullptr,
+                                              &basis.zero_unknowns());
+            ASSERT_EQ(outcome == EnclosureSolver<2>::Outcome::kSolved, reference_gives_way);
+            if (!reference_gives_way) continue;
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_TRUE(is_nearest_double((*exact)[k], x[k])) << k;
+        }
     }
 }
 
