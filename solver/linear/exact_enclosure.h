@@ -66,8 +66,10 @@ public:
     bool scales_of_result(std::vector<int>& scale) const;
     // After a solve that settled only once refined: the same from the
     // refined unknowns, which also give the sizes of unknowns far below the
-    // others that the elimination's own midpoints and radii do not.
-    bool scales_of_refined(std::vector<int>& scale);
+    // others that the elimination's own midpoints and radii do not. With
+    // size_zeros, an unknown refined to zero takes the size of the smallest
+    // of its rows instead.
+    bool scales_of_refined(std::vector<int>& scale, bool size_zeros = false);
     // After a solve that got through its elimination: whether some unknown's
     // enclosure holds zero. More precision cannot settle an exact zero.
     bool some_enclosure_holds_zero() const { return holds_zero_; }

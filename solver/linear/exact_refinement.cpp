@@ -2,6 +2,7 @@
 // residual of the rows as given.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "solver/linear/exact_enclosure.h"
 #include "solver/linear/exact_unfold.h"
@@ -230,11 +231,35 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
 }
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale) {
+bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale, bool size_zeros) {
     if constexpr (kRefines) {
         if (!refined_) return false;
         Refined v;
-        scales_of(n_, [&](int c) { return guess_of(c, nullptr, v) ? v.mid : Wide<kRefineLimbs>{}; }, scale);
+        std::vector<char> zero(static_cast<std::size_t>(n_), 0);
+        scales_of(n_, [&](int c) {
+            const bool got = guess_of(c, nullptr, v);
+            zero[c] = !got || v.mid.zero();
+            return got ? v.mid : Wide<kRefineLimbs>{};
+        }, scale);
+        // An unknown refined to zero has no size of its own: at scale 0 its
+        // coefficient may outweigh the other terms of its rows, which then
+        // cannot be scaled to theirs. With size_zeros it takes the size of
+        // the smallest row it is in.
+        if (size_zeros && given_ != nullptr) {
+            const SparseRows& given = *given_;
+            std::vector<int> zero_scale(static_cast<std::size_t>(n_), std::numeric_limits<int>::max());
+            for (int r = 0; r < given.rows(); ++r) {
+                int top = std::numeric_limits<int>::min();
+                for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                    if (!zero[given.col[k]]) top = std::max(top, std::ilogb(given.value[k]) + scale[given.col[k]]);
+                if (top == std::numeric_limits<int>::min()) continue;
+                for (int k = given.start[r]; k < given.start[r + 1]; ++k)
+                    if (zero[given.col[k]])
+                        zero_scale[given.col[k]] = std::min(zero_scale[given.col[k]], top - std::ilogb(given.value[k]));
+            }
+            for (int c = 0; c < n_; ++c)
+                if (zero[c] && zero_scale[c] != std::numeric_limits<int>::max()) scale[c] = std::clamp(zero_scale[c], -20000, 20000);
+        }
         return true;
     }
     return false;
@@ -246,12 +271,12 @@ template bool EnclosureSolver<2>::sum_guesses();
 template bool EnclosureSolver<2, long double>::sum_guesses();
 template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
-template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&);
-template bool EnclosureSolver<2>::scales_of_refined(std::vector<int>&);
-template bool EnclosureSolver<2, long double>::scales_of_refined(std::vector<int>&);
-template bool EnclosureSolver<6>::scales_of_refined(std::vector<int>&);
-template bool EnclosureSolver<8>::scales_of_refined(std::vector<int>&);
-template bool EnclosureSolver<32>::scales_of_refined(std::vector<int>&);
+template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&, bool);
+template bool EnclosureSolver<2>::scales_of_refined(std::vector<int>&, bool);
+template bool EnclosureSolver<2, long double>::scales_of_refined(std::vector<int>&, bool);
+template bool EnclosureSolver<6>::scales_of_refined(std::vector<int>&, bool);
+template bool EnclosureSolver<8>::scales_of_refined(std::vector<int>&, bool);
+template bool EnclosureSolver<32>::scales_of_refined(std::vector<int>&, bool);
 template bool EnclosureSolver<0>::refine(const Pairs*, const std::vector<int>*);
 template bool EnclosureSolver<2>::refine(const Pairs*, const std::vector<int>*);
 template bool EnclosureSolver<2, long double>::refine(const Pairs*, const std::vector<int>*);

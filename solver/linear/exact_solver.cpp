@@ -249,9 +249,9 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // refined_scale_; swap_sizes goes back to the others, eliminated afresh
     // there (later passes would otherwise replay the pivots chosen at the
     // sizes left).
-    const auto found_refined_sizes = [&] {
-        return habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_)
-                                : tree_narrow_.scales_of_refined(refined_scale_);
+    const auto found_refined_sizes = [&](bool size_zeros) {
+        return habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_, size_zeros)
+                                : tree_narrow_.scales_of_refined(refined_scale_, size_zeros);
     };
     const auto swap_sizes = [&] {
         std::swap(tree_scale_, refined_scale_);
@@ -259,14 +259,17 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         tree_narrow_long_.forget_trace();
     };
     // `rows` are the rows (tree_own_) the last tree solve was on.
-    const auto try_refined_sizes = [&](bool rows) {
-        if (!found_refined_sizes()) return;
+    const auto try_refined_sizes = [&](bool rows, bool size_zeros) {
+        if (!found_refined_sizes(size_zeros)) return;
         const bool own = tree_own_;
         keep_if_quicker(
             false,
             [&] {
                 tree_own_ = rows;
                 std::swap(tree_scale_, refined_scale_);
+                // Radii that reached the bottom of the doubles' range at the
+                // other sizes may not at these.
+                habit_.tree_long = false;
             },
             [&] {
                 swap_sizes();
@@ -277,7 +280,14 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
                     tree_on_rows(false, sys, scratch_);
             });
     };
-    if (means == Means::kTree) try_refined_sizes(tree_own_);
+    // Where the radii still reach the bottom of the doubles' range at the
+    // refined sizes, the unknowns refined to zero may be what keeps rows
+    // from being scaled to their terms.
+    const auto try_refined = [&](bool rows) {
+        try_refined_sizes(rows, false);
+        if (habit_.tree_long) try_refined_sizes(rows, true);
+    };
+    if (means == Means::kTree) try_refined(tree_own_);
     // Whether the rival became the habit.
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
@@ -295,7 +305,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         // The tree enclosures at the sizes their refinement found, which
         // settle some circuits at once that the short elimination settles
         // in twice the time.
-        if (found_refined_sizes()) {
+        if (found_refined_sizes(false)) {
             std::swap(tree_scale_, refined_scale_);
             if (!time_rival(Means::kTree)) swap_sizes();
         }
@@ -309,13 +319,23 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
         const bool own = tree_own_;
         const auto other_rows = [&] { tree_own_ = !tree_own_; };
-        keep_if_quicker(means == Means::kTreeWide, other_rows, other_rows);
-        if (means == Means::kTree) try_refined_sizes(!own);
+        // Where the other rows fail at these sizes they find their own,
+        // which the rows kept must not inherit.
+        const std::vector<int> sizes = tree_scale_;
+        keep_if_quicker(means == Means::kTreeWide, other_rows, [&] {
+            other_rows();
+            tree_scale_ = sizes;
+        });
+        if (means == Means::kTree) try_refined(!own);
     }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
-    if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
-        time_rival(Means::kTreeWide);
+    if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns) {
+        // Where the 384-bit ones fail at the sizes kept, they find sizes of
+        // their own, which the 128-bit ones must not inherit.
+        const std::vector<int> sizes = tree_scale_;
+        if (!time_rival(Means::kTreeWide)) tree_scale_ = sizes;
+    }
     const Clock::time_point now = Clock::now();
     rational_.set_search_width(kLearnedWidths[habit_.best_width]);
     if (rational_.solve_before(sys, reduction_, scratch_, now + best) == RationalSolver::Outcome::kSolved)

@@ -385,6 +385,32 @@ TEST(TreeBasis, SizesARefinedSolveFoundSettleWithoutRefinement) {
     }
 }
 
+// An unknown refined to zero has no size: taken as 1, it outweighs the
+// other terms of its rows (drops of 1e-155 and less), and those rows cannot
+// be scaled to them. At the sizes a refinement in long double radii found,
+// the radii in doubles then still reach the bottom of their range (460/49);
+// with each such unknown sized by the smallest of its rows, the same solve
+// settles in doubles, to the rational elimination's bits.
+TEST(TreeBasis, UnknownsRefinedToZeroTakeTheSizeOfTheirRows) {
+    TreeSetup t;
+    t.build(49, 460);
+    EnclosureSolver<2, long double> in_long_doubles;
+    in_long_doubles.set_refinement(true);
+    Solution x{};
+    ASSERT_TRUE(t.settles(in_long_doubles, x));
+    std::vector<int> sized_zeros;
+    ASSERT_TRUE(in_long_doubles.scales_of_refined(sized_zeros, true));
+    ASSERT_TRUE(in_long_doubles.scales_of_refined(t.scale));
+    EnclosureSolver<2> at_refined, at_sized;
+    at_refined.set_refinement(true);
+    at_sized.set_refinement(true);
+    EXPECT_FALSE(t.settles(at_refined, x));
+    EXPECT_TRUE(at_refined.underflowed());
+    t.scale = sized_zeros;
+    ASSERT_TRUE(t.settles(at_sized, x));
+    t.expect_rational_bits(x);
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
 // kept in doubles then reach the bottom of their range and say so, and the
