@@ -251,10 +251,11 @@ bool EnclosureSolver<L, T>::scales_of_refined(std::vector<int>& scale, bool size
             for (int r = 0; r < given.rows(); ++r) {
                 int top = std::numeric_limits<int>::min();
                 for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                    if (!zero[given.col[k]]) top = std::max(top, std::ilogb(given.value[k]) + scale[given.col[k]]);
+                    if (!zero[given.col[k]] && given.value[k] != 0)
+                        top = std::max(top, std::ilogb(given.value[k]) + scale[given.col[k]]);
                 if (top == std::numeric_limits<int>::min()) continue;
                 for (int k = given.start[r]; k < given.start[r + 1]; ++k)
-                    if (zero[given.col[k]])
+                    if (zero[given.col[k]] && given.value[k] != 0)
                         zero_scale[given.col[k]] = std::min(zero_scale[given.col[k]], top - std::ilogb(given.value[k]));
             }
             for (int c = 0; c < n_; ++c)
