@@ -61,6 +61,14 @@ TEST(ExactResidual, EnclosesTheExactSumOfCancellingTerms) {
     expect_encloses(1.0, {{1.0, wide(1.0L, -150)}}, false);
     // Everything cancels: an exact zero.
     expect_encloses(1.5, {{0.5, wide(3.0L)}}, true);
+    // A term whose top runs into a larger one of the same sign two limbs up,
+    // both of full limbs: the carry runs past the smaller term's own limbs.
+    Wide<R> ones, lower;
+    ones.m[R - 1] = ones.m[R - 2] = ~mp_limb_t{0};
+    ones.e = -64 * R;
+    lower = ones;
+    lower.e -= 128;
+    expect_encloses(0.0, {{-1.0, ones}, {-3.0, lower}}, false);
     // Long random sums at spread sizes: rounded once, still enclosed.
     std::mt19937_64 rng(11);
     for (int round = 0; round < 200; ++round) {
@@ -68,6 +76,9 @@ TEST(ExactResidual, EnclosesTheExactSumOfCancellingTerms) {
         std::vector<Term> terms;
         Wide<R> g;
         for (mp_limb_t& limb : g.m) limb = rng();
+        // Guesses of one and two limbs (a 128-bit solve's) as well as wide ones.
+        const int zero_limbs = round % 3 == 0 ? R - 1 : round % 3 == 1 ? R - 2 : 0;
+        for (int k = 0; k < zero_limbs; ++k) g.m[k] = 0;
         g.m[R - 1] |= mp_limb_t{1} << 63;
         for (int k = 0; k < 6; ++k) {
             g.e = -384 - static_cast<std::int64_t>(rng() % 900);
