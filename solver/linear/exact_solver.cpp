@@ -229,10 +229,12 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // by it.
     const auto quicker = [&](Clock::duration took) { return took < best - best / kWeighMargin; };
     // A change to the tree solve is kept where it settles quicker; otherwise
-    // it is undone, and so is the radii habit it may have changed.
+    // it is undone, and so are the radii habit and the sizes it may have
+    // changed (one that fails at the sizes it was given finds its own).
     const auto keep_if_quicker = [&](bool wide, const auto& change, const auto& undo) {
         const auto settles = [&] { return tree_on_rows(wide, sys, scratch_) == true; };
         const bool tree_long = habit_.tree_long;
+        const std::vector<int> sizes = tree_scale_;
         change();
         const Clock::duration took = settles() ? std::min(clocked(settles), clocked(settles)) : Clock::duration::max();
         if (quicker(took)) {
@@ -240,23 +242,27 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
             return;
         }
         habit_.tree_long = tree_long;
+        tree_scale_ = sizes;
         undo();
     };
     // A tree solve that settled only once refined had unknowns far below
     // the sizes the approximate elimination gave them, which sees nothing
     // below its own precision: solved at the refined sizes, most settle at
     // once. found_refined_sizes puts the last tree solve's into
-    // refined_scale_; swap_sizes goes back to the others, eliminated afresh
-    // there (later passes would otherwise replay the pivots chosen at the
-    // sizes left).
+    // refined_scale_. Going back to the other sizes (an undo, or
+    // swap_sizes) forgets the traces: later passes would otherwise replay
+    // the pivots chosen at the sizes left.
     const auto found_refined_sizes = [&](bool size_zeros) {
         return habit_.tree_long ? tree_narrow_long_.scales_of_refined(refined_scale_, size_zeros)
                                 : tree_narrow_.scales_of_refined(refined_scale_, size_zeros);
     };
-    const auto swap_sizes = [&] {
-        std::swap(tree_scale_, refined_scale_);
+    const auto forget_traces = [&] {
         tree_narrow_.forget_trace();
         tree_narrow_long_.forget_trace();
+    };
+    const auto swap_sizes = [&] {
+        std::swap(tree_scale_, refined_scale_);
+        forget_traces();
     };
     // `rows` are the rows (tree_own_) the last tree solve was on.
     const auto try_refined_sizes = [&](bool rows, bool size_zeros) {
@@ -272,7 +278,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
                 habit_.tree_long = false;
             },
             [&] {
-                swap_sizes();
+                forget_traces();
                 tree_own_ = own;
                 if (rows == own)
                     tree_enclosures(false, scratch_);
@@ -319,13 +325,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     if ((means == Means::kTree || means == Means::kTreeWide) && other_tree_rows(sys)) {
         const bool own = tree_own_;
         const auto other_rows = [&] { tree_own_ = !tree_own_; };
-        // Where the other rows fail at these sizes they find their own,
-        // which the rows kept must not inherit.
-        const std::vector<int> sizes = tree_scale_;
-        keep_if_quicker(means == Means::kTreeWide, other_rows, [&] {
-            other_rows();
-            tree_scale_ = sizes;
-        });
+        keep_if_quicker(means == Means::kTreeWide, other_rows, other_rows);
         if (means == Means::kTree) try_refined(!own);
     }
     // A 128-bit tree solve that needed many refinement steps can be slower
