@@ -387,6 +387,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::run(const Read& r
         }
     }
     have_trace_ = false;
+    settled_at_ = 0;
     if (!load(read, scale, false)) return Outcome::kNotFinite;
     if (!eliminate()) {
         underflowed_ = reached_bottom(false);

@@ -88,6 +88,8 @@ public:
     // unsettled refines its result (L = 2 only; off by default).
     void set_refinement(bool on) { refinement_ = kRefines && on; }
     long work() const { return work_; }
+    // How many steps of the last refinement ran on midpoints alone.
+    int steps_on_midpoints() const { return quiet_steps_; }
     // The next solve chooses its pivots afresh instead of replaying the last
     // elimination's.
     void forget_trace() { have_trace_ = false; }
@@ -137,6 +139,15 @@ private:
     static constexpr int kRefineLimbs = 12;
     static constexpr int kRefineSteps = 8;
     static constexpr long double kRefineGain = 0x1p-32L;
+    // A step that settles nothing only moves the guess, and the next step's
+    // enclosure holds the exact unknowns whatever the guess: the steps
+    // before the one at which the last refinement on this trace settled
+    // run on midpoints alone (every kProbeEvery-th refinement one step
+    // fewer, in case fewer now do).
+    static constexpr int kProbeEvery = 8;
+    int settled_at_ = 0;
+    unsigned probe_ = 0;
+    int quiet_steps_ = 0;
 
     // Reads every row's values into slots in reading order (each row's
     // entries, then its right-hand side), scaled; false at a value that is
@@ -165,6 +176,9 @@ private:
     using Settling = Ball<L, long double>;
     bool back_substitute(std::vector<Ball<L, T>>& x, const std::vector<Ball<L, T>>* by_row = nullptr,
                          const std::vector<Ball<L, T>>* inverses = nullptr);
+    // The refinement's substitutions of residual_ into correction_ on the
+    // midpoints alone: the same midpoints as the enclosures', no radii.
+    void substitute_midpoints();
     bool settles(const std::vector<Settling>& values);
     bool refine(const Pairs* unfold, const std::vector<int>* scale);
     // Unknown c of the guess, the exact sum of its parts (and of `last`'s

@@ -104,6 +104,34 @@ bool EnclosureSolver<L, T>::sum_guesses() {
     return true;
 }
 
+// The substitutions of back_substitute and of the steps before it, on the
+// midpoints alone: ball_sub_product's and ball_mul's midpoints are these
+// products and sums, and a term whose midpoint is zero leaves them as they
+// are, so the guess moves exactly as a full step would move it.
+template <int L, typename T>
+void EnclosureSolver<L, T>::substitute_midpoints() {
+    const auto less_product = [](Wide<L>& a, const Wide<L>& l, const Wide<L>& b) {
+        if (l.zero() || b.zero()) return;
+        bool exact = true;
+        Wide<L> product = wide_mul(l, b, exact);
+        product.neg = !product.neg;
+        a = wide_add(a, product, exact);
+    };
+    for (const Step& st : steps_) less_product(residual_[st.target].mid, values_[st.l].mid, residual_[st.source].mid);
+    correction_.assign(static_cast<std::size_t>(n_), Ball<L, T>{});
+    for (std::size_t k = retired_.size(); k-- > 0;) {
+        const Retired& p = retired_[k];
+        Wide<L> s = residual_[p.row].mid;
+        for (int i = p.first; i < p.last; ++i) {
+            const Entry& e = retired_entries_[i];
+            less_product(s, values_[e.slot].mid, correction_[e.col].mid);
+        }
+        if (s.zero()) continue;
+        bool exact = true;
+        correction_[p.col].mid = wide_mul(s, inverses_[k].mid, exact);
+    }
+}
+
 // x = guess + A^-1 (b - A guess): the residual of the rows as given is
 // summed exactly, and the elimination's own multipliers and pivot rows,
 // which enclose the exact ones, carry it to an enclosure of the correction.
@@ -145,7 +173,12 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         refined_values_.resize(static_cast<std::size_t>(n));
         carried_.resize(static_cast<std::size_t>(n));
         carried_exact_.resize(static_cast<std::size_t>(n));
-        long double widest_before[2] = {0, 0};  // two steps ago, one step ago
+        // Two steps ago, one step ago; a step on midpoints has no widest.
+        constexpr long double kNone = std::numeric_limits<long double>::infinity();
+        long double widest_before[2] = {kNone, kNone};
+        const int quiet = ++probe_ % kProbeEvery == 0 ? std::max(settled_at_ - 1, 0) : settled_at_;
+        settled_at_ = 0;
+        quiet_steps_ = 0;
         // Row r times the guess's parts from `first` on, taken from `sum`;
         // and times the guesses that are sums, which have no parts.
         const auto less_row_times_parts = [&](auto& sum, int r, int first) {
@@ -191,6 +224,15 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 wide_scale(t.mid, row_shift_[r]);
                 residual_[r] = {t.mid, wide_detail::radius_above<T>(wide_detail::times_pow2(t.rad, row_shift_[r]))};
             }
+            if (step < quiet) {
+                ++quiet_steps_;
+                substitute_midpoints();
+                scale_back(scale, correction_, correction_back_);
+                for (int c = 0; c < n; ++c)
+                    parts_[static_cast<std::size_t>(part_count_) * n + c] = correction_back_[c].mid;
+                ++part_count_;
+                continue;
+            }
             for (const Step& st : steps_)
                 ball_subtract_product(residual_[st.target], values_[st.l], residual_[st.source]);
             if (!back_substitute(correction_, &residual_, &inverses_)) return false;
@@ -207,6 +249,7 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             ++part_count_;
             if (pending_.empty()) {
                 refined_ = true;
+                settled_at_ = step;
                 return true;
             }
             // Two steps that together gain little stop: an exact zero never
@@ -214,7 +257,7 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             // correction was of the size of the unknown itself.)
             long double widest = 0;
             for (int c : pending_) widest = std::max(widest, refined_values_[c].rad);
-            if (step > 1 && !(widest < widest_before[0] * kRefineGain)) break;
+            if (!(widest < widest_before[0] * kRefineGain)) break;
             widest_before[0] = widest_before[1];
             widest_before[1] = widest;
             mark_needed();
@@ -270,6 +313,8 @@ template void EnclosureSolver<2>::find_sums();
 template void EnclosureSolver<2, long double>::find_sums();
 template bool EnclosureSolver<2>::sum_guesses();
 template bool EnclosureSolver<2, long double>::sum_guesses();
+template void EnclosureSolver<2>::substitute_midpoints();
+template void EnclosureSolver<2, long double>::substitute_midpoints();
 template bool EnclosureSolver<2>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<2, long double>::guess_of(int, const Settling*, Refined&);
 template bool EnclosureSolver<0>::scales_of_refined(std::vector<int>&, bool);

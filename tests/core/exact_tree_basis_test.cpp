@@ -333,6 +333,30 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
     }
 }
 
+// Solved again on the same trace, a refinement takes the steps before the
+// one that settled last time on midpoints alone, and every few solves one
+// step fewer: each solve still settles, to the rational elimination's bits.
+// 100/11 and 460/62 settle at the fourth step, 100/8 at the second.
+TEST(TreeBasis, RefinementStepsOnMidpointsSettleTheSameSolution) {
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{11, 100}, {62, 460}, {8, 100}}) {
+        SCOPED_TRACE(seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        EnclosureSolver<2> refining;
+        refining.set_refinement(true);
+        Solution x{};
+        ASSERT_TRUE(t.settles(refining, x));
+        EXPECT_EQ(refining.steps_on_midpoints(), 0);
+        int on_midpoints = 0;
+        for (int solve = 0; solve < 10; ++solve) {
+            ASSERT_TRUE(t.settles(refining, x)) << solve;
+            on_midpoints = std::max(on_midpoints, refining.steps_on_midpoints());
+            t.expect_rational_bits(x);
+        }
+        EXPECT_GE(on_midpoints, 1);
+    }
+}
+
 // A tree current is the sum of the currents its balance names, and those
 // may span more than a part of the guess holds: 6e-75 through an open
 // contact beside 1e-229 leaking past the next one, or 2e80 around a short
