@@ -346,6 +346,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::solve(const Spars
         for (const int c : *zeros) known_zero_[c] = 1;
     have_x_ = false;
     refined_ = false;
+    quiet_steps_ = 0;
     holds_zero_ = false;
     plan_ = &plan;
     plan_at_ = 0;

@@ -143,9 +143,11 @@ private:
     // enclosure holds the exact unknowns whatever the guess: the steps
     // before the one at which the last refinement on this trace settled
     // run on midpoints alone (every kProbeEvery-th refinement one step
-    // fewer, in case fewer now do).
+    // fewer, in case fewer now do). At other sizes the steps needed are
+    // others: the weighing times each sizing on its own.
     static constexpr int kProbeEvery = 8;
     int settled_at_ = 0;
+    std::vector<int> settled_scale_;
     unsigned probe_ = 0;
     int quiet_steps_ = 0;
 

@@ -176,6 +176,7 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         // Two steps ago, one step ago; a step on midpoints has no widest.
         constexpr long double kNone = std::numeric_limits<long double>::infinity();
         long double widest_before[2] = {kNone, kNone};
+        if (scale == nullptr ? !settled_scale_.empty() : *scale != settled_scale_) settled_at_ = 0;
         const int quiet = ++probe_ % kProbeEvery == 0 ? std::max(settled_at_ - 1, 0) : settled_at_;
         settled_at_ = 0;
         quiet_steps_ = 0;
@@ -250,6 +251,10 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
             if (pending_.empty()) {
                 refined_ = true;
                 settled_at_ = step;
+                if (scale != nullptr)
+                    settled_scale_.assign(scale->begin(), scale->end());
+                else
+                    settled_scale_.clear();
                 return true;
             }
             // Two steps that together gain little stop: an exact zero never

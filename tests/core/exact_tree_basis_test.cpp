@@ -335,7 +335,8 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
 
 // Solved again on the same trace, a refinement takes the steps before the
 // one that settled last time on midpoints alone, and every few solves one
-// step fewer: each solve still settles, to the rational elimination's bits.
+// step fewer: each solve still settles, to the rational elimination's bits;
+// at other sizes the steps are found afresh.
 // 100/11 and 460/62 settle at the fourth step, 100/8 at the second.
 TEST(TreeBasis, RefinementStepsOnMidpointsSettleTheSameSolution) {
     for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{11, 100}, {62, 460}, {8, 100}}) {
@@ -354,6 +355,12 @@ TEST(TreeBasis, RefinementStepsOnMidpointsSettleTheSameSolution) {
             t.expect_rational_bits(x);
         }
         EXPECT_GE(on_midpoints, 1);
+        // At other sizes the steps are found afresh, even where the same
+        // pivots still serve (every unknown taken twice as large).
+        for (int& size : t.scale) ++size;
+        ASSERT_TRUE(t.settles(refining, x));
+        EXPECT_EQ(refining.steps_on_midpoints(), 0);
+        t.expect_rational_bits(x);
     }
 }
 
