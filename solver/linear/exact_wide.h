@@ -716,6 +716,18 @@ bool ball_rounded(const Ball<L, T>& b, double& out) {
     const mp_limb_t head = mag.m[L - 1];
     const auto kept = static_cast<std::uint64_t>((head >> 11) + ((head >> 10) & 1));
     const double y = std::ldexp(static_cast<double>(kept), static_cast<int>(top - 52));
+    // The head's 11 bits below the double's last place place the midpoint
+    // within it: unless they are the two next to its half, the midpoint
+    // lies at least 2^(top - 63) from either end of y's rounding interval
+    // (where y is a power of two, the narrower half of its interval lies on
+    // the side away from the midpoint), and most settled unknowns show so
+    // here.
+    const auto below_last = static_cast<unsigned>(head & 0x7ff);
+    if (below_last != 0x3ff && below_last != 0x400 &&
+        static_cast<long double>(b.rad) < wide_detail::make_long_double(std::uint64_t{1} << 63, top - 64 - 63)) {
+        out = b.mid.neg ? -y : y;
+        return true;
+    }
     const double up = std::nextafter(y, INFINITY), down = std::nextafter(y, 0.0);
     bool e1 = true, e2 = true, e3 = true;
     const Wide<L> offset = wide_add(mag, Wide<L>::of(y).negated(), e1);

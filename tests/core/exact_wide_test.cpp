@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "solver/linear/exact_rounding.h"
 #include "solver/linear/exact_wide.h"
 #include "support/exact_wide_value.h"
 
@@ -193,6 +194,54 @@ void check_enclosures() {
 TEST(WideArithmetic, EnclosuresHoldTheExactResults) {
     check_enclosures<2>();
     check_enclosures<6>();
+}
+
+double nearest(const mpq_class& v) {
+    QuotientRounder rounder;
+    return rounder.nearest_double(v.get_num_mpz_t(), v.get_den_mpz_t());
+}
+
+// An enclosure that settles its rounding gives the double both its ends
+// round to, and one lying well inside a rounding interval settles. The
+// midpoints' bits below the double's last place are those next to its half
+// and to its ends, at powers of two too, with radii around a 2^-11 part of
+// a unit in its last place, where settling is read from those bits alone.
+template <int L, typename T>
+void check_rounding() {
+    std::mt19937_64 rng(77 + L);
+    static const std::vector<unsigned> below{0x3fe, 0x3ff, 0x400, 0x401, 0x7ff, 0x000, 0x123};
+    for (int round = 0; round < 20000; ++round) {
+        SCOPED_TRACE(round);
+        Ball<L, T> b;
+        const unsigned top_kind = static_cast<unsigned>(rng() % 4);
+        mp_limb_t& head = b.mid.m[L - 1];
+        head = top_kind == 0 ? (1ULL << 63) : top_kind == 1 ? ~0ULL : (rng() | (1ULL << 63));
+        head = (head & ~mp_limb_t{0x7ff}) | below[rng() % below.size()];
+        const unsigned low_kind = static_cast<unsigned>(rng() % 3);
+        for (int k = 0; k + 1 < L; ++k) b.mid.m[k] = low_kind == 0 ? 0 : low_kind == 1 ? ~0ULL : rng();
+        b.mid.e = (rng() % 2 == 0 ? 0 : -700) - Wide<L>::kBits;
+        b.mid.neg = (rng() & 1) != 0;
+        const std::int64_t top = b.mid.e + Wide<L>::kBits - 1;
+        const unsigned rad_kind = static_cast<unsigned>(rng() % 4);
+        if (rad_kind > 0)
+            b.rad = std::ldexp(static_cast<T>(1 + rng() % 1000) / 1000, static_cast<int>(top - 62 - static_cast<int>(rng() % 4) * (rad_kind == 3 ? 30 : 1)));
+        const mpq_class mid = exact_value(b.mid), rad = exact_radius(b.rad);
+        double out = 42;
+        if (ball_rounded(b, out)) {
+            ASSERT_EQ(out, nearest(mid - rad));
+            ASSERT_EQ(out, nearest(mid + rad));
+        } else {
+            const mpq_class ulp = exact_radius(std::ldexp(1.0L, static_cast<int>(top - 52)));
+            const double y = nearest(mid);
+            ASSERT_FALSE(nearest(mid - rad - ulp / 1024) == y && nearest(mid + rad + ulp / 1024) == y);
+        }
+    }
+}
+
+TEST(WideArithmetic, SettledRoundingsAreThoseOfTheWholeEnclosure) {
+    check_rounding<2, double>();
+    check_rounding<2, long double>();
+    check_rounding<12, long double>();
 }
 
 }  // namespace
