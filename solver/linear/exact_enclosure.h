@@ -250,6 +250,10 @@ private:
     std::vector<Wide<kSumLimbs>> sums_;
     ExactResidual<kSumLimbs> sum_wide_;
     std::vector<char> in_sum_, row_has_sum_;
+    // Per row, the sum its unit coefficients make (-1 for none); per sum,
+    // whether the guess holds it exactly, which leaves its row no residual.
+    std::vector<int> sum_of_row_;
+    std::vector<char> sum_exact_;
     std::vector<Refined> refined_values_;
     std::vector<int> pending_;
     std::vector<bool> needed_;

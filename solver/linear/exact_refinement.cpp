@@ -38,6 +38,8 @@ void EnclosureSolver<L, T>::find_sums() {
     const SparseRows& given = *given_;
     const int n = n_;
     sum_row_.assign(static_cast<std::size_t>(n), -1);
+    sum_of_row_.assign(static_cast<std::size_t>(n), -1);
+    sum_exact_.assign(static_cast<std::size_t>(n), 0);
     in_sum_.assign(static_cast<std::size_t>(n), 0);
     row_has_sum_.assign(static_cast<std::size_t>(n), 0);
     sum_order_.clear();
@@ -66,6 +68,7 @@ void EnclosureSolver<L, T>::find_sums() {
         // Terms a part holds the sum of need no sum: their rows are carried.
         if (!unit || !has_t || (!after_sum && high - low <= Wide<L>::kBits)) continue;
         sum_row_[t] = r;
+        sum_of_row_[r] = t;
         sum_order_.push_back(t);
         for (int k = given.start[r]; k < given.start[r + 1]; ++k) in_sum_[given.col[k]] = 1;
     }
@@ -100,6 +103,7 @@ bool EnclosureSolver<L, T>::sum_guesses() {
         Ball<kSumLimbs, long double> v;
         if (!sum_wide_.rounded(v)) return false;
         sums_[t] = v.mid;
+        sum_exact_[t] = v.rad == 0;
     }
     return true;
 }
@@ -198,7 +202,11 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                 // Rounded in long double and scaled as the row was, so that a
                 // residual of a row far below 1 keeps its precision.
                 Settling t;
-                if (row_has_sum_[r]) {
+                if (const int of = sum_of_row_[r]; of >= 0 && sum_exact_[of]) {
+                    // Its sum is the exact sum of its others: nothing is left.
+                    carried_exact_[r] = false;
+                    t = {};
+                } else if (row_has_sum_[r]) {
                     sum_wide_.start(given.rhs[r]);
                     less_row_times_parts(sum_wide_, r, 0);
                     less_row_times_sums(r);
