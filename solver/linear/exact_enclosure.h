@@ -230,8 +230,11 @@ private:
     ExactResidual<L> sum_;
     // From the third step on, each row's residual is the last one's, kept
     // exactly where kRefineLimbs hold it, less the row times the last
-    // correction: fewer terms than every part of the guess.
+    // correction: fewer terms than every part of the guess. A refinement
+    // that settled at the fourth step or later last time carries from the
+    // second (a shorter one would only pay for the wider sums).
     static constexpr int kCarriedFrom = 2;
+    static constexpr int kCarriedEarlyAt = 3;
     ExactResidual<kRefineLimbs> carried_sum_;
     std::vector<Wide<kRefineLimbs>> carried_;
     std::vector<char> carried_exact_;

@@ -184,6 +184,7 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
         const int quiet = ++probe_ % kProbeEvery == 0 ? std::max(settled_at_ - 1, 0) : settled_at_;
         settled_at_ = 0;
         quiet_steps_ = 0;
+        const int carried_from = quiet >= kCarriedEarlyAt ? 1 : kCarriedFrom;
         // Row r times the guess's parts from `first` on, taken from `sum`;
         // and times the guesses that are sums, which have no parts.
         const auto less_row_times_parts = [&](auto& sum, int r, int first) {
@@ -214,13 +215,13 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                     if (!sum_wide_.rounded(exact)) return false;
                     carried_exact_[r] = false;
                     t = ball_narrowed<L>(exact);
-                } else if (step < kCarriedFrom) {
+                } else if (step < carried_from) {
                     sum_.start(given.rhs[r]);
                     less_row_times_parts(sum_, r, 0);
                     if (!sum_.rounded(t)) return false;
                 } else {
                     // b - A (g + d) = (b - A g) - A d.
-                    const bool carried = step > kCarriedFrom && carried_exact_[r];
+                    const bool carried = step > carried_from && carried_exact_[r];
                     carried_sum_.start(carried ? 0.0 : given.rhs[r]);
                     if (carried) carried_sum_.subtract(-1.0, carried_[r]);
                     less_row_times_parts(carried_sum_, r, carried ? part_count_ - 1 : 0);
