@@ -300,6 +300,19 @@ inline Wide<2> pair_add(const Wide<2>& a, const Wide<2>& b, bool& exact) {
     return r;
 }
 
+// n / d for an n whose high limb lies below d, so that the quotient fits a
+// limb: one hardware division where there is one (the compiler's own for a
+// 128-bit dividend is a library call that cannot assume the bound).
+inline std::uint64_t limb_quotient(U128 n, std::uint64_t d) {
+#if defined(__x86_64__)
+    std::uint64_t q = 0, r = 0;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(static_cast<std::uint64_t>(n)), "d"(static_cast<std::uint64_t>(n >> 64)), "rm"(d));
+    return q;
+#else
+    return static_cast<std::uint64_t>(n / d);
+#endif
+}
+
 // floor(u / v) and u mod v for a four-limb u and a two-limb v whose top bit
 // is set, with u's top two limbs below v: two quotient digits by Knuth's
 // division, each estimated from the top limbs and corrected. With a divisor
@@ -312,7 +325,7 @@ inline U128 pair_divide(const mp_limb_t u[4], U128 v, U128& remainder) {
     std::uint64_t q[2] = {};
     for (int j = 1; j >= 0; --j) {
         const auto top = static_cast<std::uint64_t>(rem >> 64);
-        std::uint64_t qhat = top < v1 ? static_cast<std::uint64_t>(rem / v1) : ~std::uint64_t{0};
+        std::uint64_t qhat = top < v1 ? limb_quotient(rem, v1) : ~std::uint64_t{0};
         U128 rhat = rem - static_cast<U128>(qhat) * v1;
         while ((rhat >> 64) == 0 && static_cast<U128>(qhat) * v0 > ((rhat << 64) | u[j])) {
             --qhat;
