@@ -67,10 +67,39 @@ bool TreeBasis::read_rows(const EquationSystem& sys, const Reduction& reduction)
     return true;
 }
 
+bool TreeBasis::lighter(const Edge& x, const Edge& y) {
+    return x.weight < y.weight || (x.weight == y.weight && x.row < y.row);
+}
+
+bool TreeBasis::same_forest() {
+    if (!forest_known_ || edges_.size() != forest_read_.size() || potential_ != forest_potential_) return false;
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+        const Edge& x = edges_[k];
+        const Edge& y = forest_read_[k];
+        if (x.row != y.row || x.a != y.a || x.b != y.b || x.current != y.current || x.own_current != y.own_current)
+            return false;
+    }
+    sorted_.resize(edges_.size());
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+        sorted_[k] = edges_[static_cast<std::size_t>(forest_order_[k])];
+        if (k > 0 && !lighter(sorted_[k - 1], sorted_[k])) return false;
+    }
+    edges_.swap(sorted_);
+    return true;
+}
+
 // Kruskal's spanning forest, lowest resistance first.
 void TreeBasis::grow_forest() {
-    std::sort(edges_.begin(), edges_.end(),
-              [](const Edge& x, const Edge& y) { return x.weight < y.weight || (x.weight == y.weight && x.row < y.row); });
+    forest_read_.assign(edges_.begin(), edges_.end());
+    forest_potential_.assign(potential_.begin(), potential_.end());
+    forest_order_.resize(edges_.size());
+    std::iota(forest_order_.begin(), forest_order_.end(), 0);
+    std::sort(forest_order_.begin(), forest_order_.end(),
+              [&](int x, int y) { return lighter(edges_[static_cast<std::size_t>(x)], edges_[static_cast<std::size_t>(y)]); });
+    sorted_.resize(edges_.size());
+    for (std::size_t k = 0; k < edges_.size(); ++k) sorted_[k] = edges_[static_cast<std::size_t>(forest_order_[k])];
+    edges_.swap(sorted_);
+    forest_known_ = true;
     union_.resize(static_cast<std::size_t>(n_) + 1);
     std::iota(union_.begin(), union_.end(), 0);
     tree_.resize(static_cast<std::size_t>(n_) + 1);
@@ -253,13 +282,15 @@ bool TreeBasis::build(const EquationSystem& sys, const Reduction& reduction) {
     if (sys.branch_rows <= 0 || sys.first_balance_row <= 0 || static_cast<int>(reduction.rows.size()) != n_)
         return false;
     if (!read_rows(sys, reduction)) return false;
-    grow_forest();
-    parent_.assign(static_cast<std::size_t>(n_) + 1, -2);
-    via_.assign(static_cast<std::size_t>(n_) + 1, -1);
-    order_.clear();
-    orient(zero_node(), parent_, via_, order_);
-    for (int k = 0; k < n_; ++k)
-        if (potential_[k] && parent_[k] == -2) orient(k, parent_, via_, order_);
+    if (!same_forest()) {
+        grow_forest();
+        parent_.assign(static_cast<std::size_t>(n_) + 1, -2);
+        via_.assign(static_cast<std::size_t>(n_) + 1, -1);
+        order_.clear();
+        orient(zero_node(), parent_, via_, order_);
+        for (int k = 0; k < n_; ++k)
+            if (potential_[k] && parent_[k] == -2) orient(k, parent_, via_, order_);
+    }
     write_rows();
     find_zeros();
     find_zero_unknowns();

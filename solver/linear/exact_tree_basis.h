@@ -69,6 +69,11 @@ private:
     // The forest's first root: a node without a column that stands for zero.
     int zero_node() const { return n_; }
     bool read_rows(const EquationSystem& sys, const Reduction& reduction);
+    // Kruskal's forest depends only on the edges and their order by weight:
+    // where both are the last forest's, edges_ is put in that order and the
+    // forest kept.
+    bool same_forest();
+    static bool lighter(const Edge& x, const Edge& y);
     void grow_forest();
     void orient(int root, std::vector<int>& parent, std::vector<int>& via, std::vector<int>& order);
     int find(int x);
@@ -84,6 +89,12 @@ private:
     SparseRows kept_;  // the kept rows as read
     SparseRows rows_;  // and in the new unknowns
     std::vector<Edge> edges_;
+    // The last forest's edges as read, its order of them, and the
+    // potentials it was grown over.
+    std::vector<Edge> forest_read_, sorted_;
+    std::vector<int> forest_order_;
+    std::vector<char> forest_potential_;
+    bool forest_known_ = false;
     std::vector<int> union_;
     std::vector<std::vector<Link>> tree_;
     std::vector<int> parent_, via_, order_;  // the basis: rooted at each part's first column

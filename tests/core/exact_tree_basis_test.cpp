@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -257,6 +258,46 @@ TEST(TreeBasis, NearLimitCircuitsSettleThereToTheRationalSolution) {
         }
     }
     EXPECT_GE(in_tree, 3);
+}
+
+// A basis built again keeps its forest where the edges and their order by
+// resistance are the last build's: after a change of a resistance that
+// keeps that order and after one that makes an element lighter than the
+// wires (or heavier than an open contact), it is the basis built afresh.
+TEST(TreeBasis, BasisBuiltAgainIsTheOneBuiltAfresh) {
+    const auto same = [](const TreeBasis& x, const TreeBasis& y) {
+        const SparseRows &a = x.rows(), &b = y.rows();
+        return a.start == b.start && a.col == b.col && a.value == b.value && a.rhs == b.rhs && x.plan() == y.plan() &&
+               x.unfold() == y.unfold() && x.sums() == y.sums() && x.zeros() == y.zeros() &&
+               x.zero_unknowns() == y.zero_unknowns();
+    };
+    for (const auto& [unknowns, seed] : {std::pair{100, 3u}, {100, 8u}, {460, 62u}}) {
+        SCOPED_TRACE(seed);
+        auto sys = std::make_unique<EquationSystem>();
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        form_circuit_system(*c, *sys);
+        Reduction rest;
+        ASSERT_TRUE(reduce(*sys, rest));
+        TreeBasis again;
+        ASSERT_TRUE(again.build(*sys, rest));
+        // A branch's Ohm's-law row names its current with its resistance.
+        int branch = 0;
+        for (int b = 1; b <= sys->branch_rows && branch == 0; ++b) {
+            const double r = std::fabs(sys->eq_matrix[static_cast<std::size_t>(b) * EquationSystem::kDim + 3 * b]);
+            if (r >= 1 && r <= 1e6) branch = b;
+        }
+        ASSERT_GT(branch, 0);
+        double& resistance = sys->eq_matrix[static_cast<std::size_t>(branch) * EquationSystem::kDim + 3 * branch];
+        for (const double factor : {1 + 0x1p-40, 1e-90, 1e180}) {
+            SCOPED_TRACE(factor);
+            resistance *= factor;
+            ASSERT_TRUE(again.build(*sys, rest));
+            TreeBasis fresh;
+            ASSERT_TRUE(fresh.build(*sys, rest));
+            EXPECT_TRUE(same(again, fresh));
+        }
+    }
 }
 
 // A family circuit's system in the tree basis, with the scales the quick
