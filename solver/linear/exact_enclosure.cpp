@@ -461,7 +461,15 @@ template <int L, typename T>
 typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Reduction& reduction, const Pairs* unfold,
                                                                  std::array<double, EquationSystem::kDim>& solution,
                                                                  const std::vector<int>* scale) {
-    if (!back_substitute(x_)) return Outcome::kUndecided;
+    // A solve that will refine divides by each pivot once, for the
+    // refinement's substitutions too.
+    inverted_ = refinement_ && refined_last_;
+    if (inverted_) {
+        inverses_.resize(retired_.size());
+        for (std::size_t k = 0; k < retired_.size(); ++k)
+            if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return Outcome::kUndecided;
+    }
+    if (!back_substitute(x_, nullptr, inverted_ ? &inverses_ : nullptr)) return Outcome::kUndecided;
     scale_back(scale, x_, result_);
     have_x_ = true;
     const std::vector<Settling>* values = &result_;
@@ -482,6 +490,7 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
             settled = true;
         }
     }
+    refined_last_ = refined_;
     if (!settled) {
         underflowed_ = underflowed_ || reached_bottom(true);
         return Outcome::kUndecided;

@@ -150,6 +150,10 @@ private:
     std::vector<int> settled_scale_;
     unsigned probe_ = 0;
     int quiet_steps_ = 0;
+    // Whether the last solve settled only once refined, and whether this
+    // one's inverses_ are already those of its pivots.
+    bool refined_last_ = false;
+    bool inverted_ = false;
 
     // Reads every row's values into slots in reading order (each row's
     // entries, then its right-hand side), scaled; false at a value that is

@@ -167,9 +167,11 @@ bool EnclosureSolver<L, T>::refine(const Pairs* unfold, const std::vector<int>* 
                     if (needed_[it->first]) needed_[it->second] = true;
         };
         mark_needed();
-        inverses_.resize(retired_.size());
-        for (std::size_t k = 0; k < retired_.size(); ++k)
-            if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
+        if (!inverted_) {
+            inverses_.resize(retired_.size());
+            for (std::size_t k = 0; k < retired_.size(); ++k)
+                if (!ball_quotient(Ball<L, T>::of(1.0), values_[retired_[k].diag], inverses_[k])) return false;
+        }
         parts_.resize(static_cast<std::size_t>(n) * (kRefineSteps + 1));
         for (int c = 0; c < n; ++c) parts_[c] = result_[c].mid;
         part_count_ = 1;
