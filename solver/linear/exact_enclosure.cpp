@@ -91,9 +91,10 @@ const typename EnclosureSolver<L, T>::Entry* EnclosureSolver<L, T>::find(const R
 }
 
 template <int L, typename T>
-bool EnclosureSolver<L, T>::acceptable(T row_max, const Ball<L, T>& v) const {
+bool EnclosureSolver<L, T>::acceptable(T row_max, const Ball<L, T>& v, bool last) const {
+    constexpr T kNarrow = wide_detail::pow2_as<T>(-32 * L), kLastNarrow = wide_detail::pow2_as<T>(-kLastPivotBits);
     const T low = wide_lower<L, T>(v.mid);
-    return low > 0 && v.rad <= low * wide_detail::pow2_as<T>(-32 * L) && low >= row_max * kPivotThreshold;
+    return low > 0 && v.rad <= low * (last ? kLastNarrow : kNarrow) && low >= row_max * kPivotThreshold;
 }
 
 // Markowitz search as in the exact elimination, restricted to acceptable
@@ -138,7 +139,17 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
         }
         if (best_cost >= 0 && (best_cost <= static_cast<long>(k) * k || looked >= 4)) return true;
     }
-    return best_cost >= 0;
+    if (best_cost >= 0) return true;
+    // The last pivot only divides its own row once: an enclosure that
+    // excludes zero by a margin serves there, however many bits the
+    // cancellation that left it took.
+    const int r = row_bucket_.head[1];
+    if (r < 0 || row_bucket_.next[r] >= 0 || rows_[r].entries.size() != 1) return false;
+    for (int k = 0; k < n_; ++k)
+        if (row_active_[k] && k != r) return false;
+    if (!acceptable(row_max_[r], values_[rows_[r].entries[0].slot], true)) return false;
+    pivot = {r, rows_[r].entries[0].col};
+    return true;
 }
 
 // target -= (target's pivot-column entry / pivot) * pivot row, each step
@@ -247,7 +258,7 @@ bool EnclosureSolver<L, T>::replay() {
         const Retired& p = retired_[k];
         T row_max = approx_magnitude(v[p.diag]);
         for (int e = p.first; e < p.last; ++e) row_max = std::max(row_max, approx_magnitude(v[retired_entries_[e].slot]));
-        if (!acceptable(row_max, v[p.diag])) return false;
+        if (!acceptable(row_max, v[p.diag], k + 1 == retired_.size())) return false;
         const int end = k + 1 < retired_.size() ? retired_[k + 1].ops : static_cast<int>(ops_.size());
         for (int i = p.ops; i < end; ++i) {
             const Op& op = ops_[i];

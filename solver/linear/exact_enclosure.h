@@ -167,7 +167,10 @@ private:
                    const std::vector<int>* scale);
     int new_slot(const Ball<L, T>& v);
     bool choose_pivot(Pivot& pivot);
-    bool acceptable(T row_max, const Ball<L, T>& v) const;
+    // A pivot's enclosure must be narrow against its value (and the last
+    // pivot's less so) and the pivot not small against its row.
+    static constexpr int kLastPivotBits = 16;
+    bool acceptable(T row_max, const Ball<L, T>& v, bool last = false) const;
     const Entry* find(const Row& row, int col) const;
     bool update_row(int target, const Pivot& pivot);
     bool eliminate();

@@ -483,6 +483,28 @@ TEST(TreeBasis, UnknownsRefinedToZeroTakeTheSizeOfTheirRows) {
     t.expect_rational_bits(x);
 }
 
+// The last pivot of 499/185 is what a cancellation left: at 128 bits its
+// enclosure holds zero and the elimination gets no further. At 384 bits it
+// excludes zero, by fewer bits than the other pivots must, which serves for
+// the last one (it divides only its own row): the solve settles, to the
+// rational elimination's bits, where it used to leave the circuit to the
+// rational elimination.
+TEST(TreeBasis, ALastPivotThatExcludesZeroServes) {
+    TreeSetup t;
+    t.build(185, 499);
+    EnclosureSolver<2> narrow;
+    narrow.set_refinement(true);
+    Solution x{};
+    EXPECT_FALSE(t.settles(narrow, x));
+    EXPECT_FALSE(narrow.got_through());
+    EnclosureSolver<6> wide;
+    ASSERT_TRUE(t.settles(wide, x));
+    t.expect_rational_bits(x);
+    // A later solve replays that elimination, last pivot included.
+    ASSERT_TRUE(t.settles(wide, x));
+    t.expect_rational_bits(x);
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
 // kept in doubles then reach the bottom of their range and say so, and the
