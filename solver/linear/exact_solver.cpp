@@ -176,6 +176,29 @@ std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& s
     return tree_enclosures(wide, solution);
 }
 
+// A 384-bit tree solve that got through without settling has seen the
+// unknowns' sizes, which the approximate elimination cannot where a last
+// pivot is a cancellation far below its row: at those sizes the 128-bit
+// ones, with their refinement, settle circuits that would otherwise go to
+// the rational elimination. The sizes are kept where they do.
+std::optional<bool> ExactSolver::tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution) {
+    if (!tree_wide_.got_through()) return std::nullopt;
+    std::vector<int>& sizes = refined_scale_;
+    if (!tree_wide_.scales_of_result(sizes)) return std::nullopt;
+    std::swap(tree_scale_, sizes);
+    const bool tree_long = habit_.tree_long;
+    habit_.tree_long = false;
+    const std::optional<bool> answer = tree_enclosures(false, solution);
+    if (answer != true) {
+        std::swap(tree_scale_, sizes);
+        habit_.tree_long = tree_long;
+        return std::nullopt;
+    }
+    tree_scale_known_ = true;
+    tree_scale_cols_.assign(reduction_.cols.begin(), reduction_.cols.end());
+    return answer;
+}
+
 // A part shorted out comes out closed in the tree basis only on the rows
 // left where the balance at the reference's terminal gives way
 // (other_tree_rows): the 128-bit enclosures that fail on one set of rows
@@ -478,8 +501,13 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
     if (stalled) {
         // The rational elimination's cost grows faster with the circuit than
         // the enclosures' do: below a few hundred unknowns it is the quicker.
-        if (static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns)
+        if (static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns) {
             if (const auto answer = settle_with(Means::kTreeWide)) return *answer;
+            if (const auto answer = tree_at_wide_sizes(solution)) {
+                habit_.means = habit_.found = Means::kTree;
+                return *answer;
+            }
+        }
         habit_.means = habit_.found = Means::kRational;
         return rational(sys, solution);
     }

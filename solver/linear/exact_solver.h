@@ -77,6 +77,7 @@ private:
     std::optional<bool> weigh(Means means, const EquationSystem& sys,
                               std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_on_rows(bool wide, const EquationSystem& sys,
                                      std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);

@@ -505,6 +505,31 @@ TEST(TreeBasis, ALastPivotThatExcludesZeroServes) {
     t.expect_rational_bits(x);
 }
 
+// Where the approximate elimination's sizes leave the 128-bit tree solve a
+// last pivot it cannot trust, the 384-bit one gets through without settling
+// and sees the unknowns' sizes: at those the 128-bit solve and its
+// refinement settle circuits that used to need the rational elimination
+// (2 ms against 0.3-0.8), to its bits, and later solves start there.
+TEST(TreeBasis, SizesTheWideSolveSawSettleTheNarrowOne) {
+    auto sys = std::make_unique<EquationSystem>();
+    for (const std::uint32_t seed : {157u, 158u, 205u, 215u}) {
+        SCOPED_TRACE(seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, 460);
+        form_circuit_system(*c, *sys);
+        Solution reference{}, x{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        ExactSolver solver;
+        for (int solve = 0; solve < 2; ++solve) {
+            x.fill(-42.0);
+            ASSERT_TRUE(solver.solve(*sys, x));
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
+        }
+    }
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
 // kept in doubles then reach the bottom of their range and say so, and the
