@@ -144,6 +144,7 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // the same kept columns) gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
+    wide_solved_ = wide;
     if (wide)
         return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_,
                                            nullptr, &b.zero_unknowns()));
@@ -182,7 +183,8 @@ std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& s
 // ones, with their refinement, settle circuits that would otherwise go to
 // the rational elimination. The sizes are kept where they do.
 std::optional<bool> ExactSolver::tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution) {
-    if (!tree_wide_.got_through()) return std::nullopt;
+    // Only the solve this pass made speaks for this system.
+    if (!wide_solved_ || !tree_wide_.got_through()) return std::nullopt;
     std::vector<int>& sizes = refined_scale_;
     if (!tree_wide_.scales_of_result(sizes)) return std::nullopt;
     std::swap(tree_scale_, sizes);
@@ -420,6 +422,7 @@ bool ExactSolver::other_tree_rows(const EquationSystem& sys) {
 
 bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution) {
     if (sys.eq_rows <= 0) return true;
+    wide_solved_ = false;
     // A slider or the timer changes values, not which coefficients are zero
     // or one: the reductions of the last pass then hold as they are.
     pattern_of(sys, next_pattern_);

@@ -120,6 +120,8 @@ private:
     std::vector<int> refined_scale_;  // the sizes a refined tree solve found, while weighed
     std::vector<int> tree_scale_cols_;  // the kept columns the scales were found for
     bool tree_scale_known_ = false;
+    // Whether this system's last tree solve was the 384-bit one.
+    bool wide_solved_ = false;
     Habit habit_;
 };
 
