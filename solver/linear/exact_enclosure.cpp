@@ -31,7 +31,10 @@ template <int L, typename T>
 template <typename Read>
 bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale, bool replaying) {
     const int n = n_;
-    values_.clear();
+    // A replay overwrites the slots the last solve left (each fill and
+    // multiplier is written before it is read) instead of clearing them.
+    if (!replaying) values_.clear();
+    std::size_t loaded = 0;
     read_cols_.clear();
     if (!replaying) {
         // Rows are never dropped: each keeps its room for the next, larger solve.
@@ -39,17 +42,24 @@ bool EnclosureSolver<L, T>::load(const Read& read, const std::vector<int>* scale
         row_max_.assign(static_cast<std::size_t>(n), 0);
     }
     row_shift_.assign(static_cast<std::size_t>(n), 0);
+    const auto put = [&](double v) {
+        if (loaded < values_.size())
+            values_[loaded] = Ball<L, T>::of(v);
+        else
+            values_.push_back(Ball<L, T>::of(v));
+        ++loaded;
+    };
     const auto take = [&](int col, double v) {
         read_cols_.push_back(col);
-        values_.push_back(Ball<L, T>::of(v));
+        put(v);
     };
     for (int r = 0; r < n; ++r) {
-        const int first = static_cast<int>(values_.size());
+        const int first = static_cast<int>(loaded);
         double rhs = 0;
         if (!read(r, take, rhs) || !std::isfinite(rhs)) return false;
-        const int end = static_cast<int>(values_.size());
+        const int end = static_cast<int>(loaded);
         read_cols_.push_back(-1);
-        values_.push_back(Ball<L, T>::of(rhs));
+        put(rhs);
         if (scale != nullptr) {
             for (int k = first; k < end; ++k) wide_scale(values_[k].mid, (*scale)[read_cols_[k]]);
             // Rows scaled by a power of two so that their largest term is near 1.
