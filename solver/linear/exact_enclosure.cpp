@@ -153,11 +153,9 @@ bool EnclosureSolver<L, T>::choose_pivot(Pivot& pivot) {
     // The last pivot only divides its own row once: an enclosure that
     // excludes zero by a margin serves there, however many bits the
     // cancellation that left it took.
+    if (retired_.size() + 1 != static_cast<std::size_t>(n_)) return false;
     const int r = row_bucket_.head[1];
-    if (r < 0 || row_bucket_.next[r] >= 0 || rows_[r].entries.size() != 1) return false;
-    for (int k = 0; k < n_; ++k)
-        if (row_active_[k] && k != r) return false;
-    if (!acceptable(row_max_[r], values_[rows_[r].entries[0].slot], true)) return false;
+    if (r < 0 || !acceptable(row_max_[r], values_[rows_[r].entries[0].slot], true)) return false;
     pivot = {r, rows_[r].entries[0].col};
     return true;
 }

@@ -185,15 +185,15 @@ std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& s
 std::optional<bool> ExactSolver::tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution) {
     // Only the solve this pass made speaks for this system.
     if (!wide_solved_ || !tree_wide_.got_through()) return std::nullopt;
-    std::vector<int>& sizes = refined_scale_;
-    if (!tree_wide_.scales_of_result(sizes)) return std::nullopt;
-    std::swap(tree_scale_, sizes);
-    const bool tree_long = habit_.tree_long;
+    TreeSizing kept = tree_sizing();
+    if (!tree_wide_.scales_of_result(tree_scale_)) {
+        restore(kept);
+        return std::nullopt;
+    }
     habit_.tree_long = false;
     const std::optional<bool> answer = tree_enclosures(false, solution);
     if (answer != true) {
-        std::swap(tree_scale_, sizes);
-        habit_.tree_long = tree_long;
+        restore(kept);
         return std::nullopt;
     }
     tree_scale_known_ = true;
@@ -254,20 +254,17 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // by it.
     const auto quicker = [&](Clock::duration took) { return took < best - best / kWeighMargin; };
     // A change to the tree solve is kept where it settles quicker; otherwise
-    // it is undone, and so are the radii habit and the sizes it may have
-    // changed (one that fails at the sizes it was given finds its own).
+    // it is undone and its sizing put back.
     const auto keep_if_quicker = [&](bool wide, const auto& change, const auto& undo) {
         const auto settles = [&] { return tree_on_rows(wide, sys, scratch_) == true; };
-        const bool tree_long = habit_.tree_long;
-        const std::vector<int> sizes = tree_scale_;
+        TreeSizing kept = tree_sizing();
         change();
         const Clock::duration took = settles() ? std::min(clocked(settles), clocked(settles)) : Clock::duration::max();
         if (quicker(took)) {
             best = took;
             return;
         }
-        habit_.tree_long = tree_long;
-        tree_scale_ = sizes;
+        restore(kept);
         undo();
     };
     // A tree solve that settled only once refined had unknowns far below
@@ -358,8 +355,8 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns) {
         // Where the 384-bit ones fail at the sizes kept, they find sizes of
         // their own, which the 128-bit ones must not inherit.
-        const std::vector<int> sizes = tree_scale_;
-        if (!time_rival(Means::kTreeWide)) tree_scale_ = sizes;
+        TreeSizing kept = tree_sizing();
+        if (!time_rival(Means::kTreeWide)) restore(kept);
     }
     const Clock::time_point now = Clock::now();
     rational_.set_search_width(kLearnedWidths[habit_.best_width]);

@@ -78,6 +78,18 @@ private:
                               std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution);
+    // The tree solve's sizes and radii habit, which a trial may change (one
+    // that fails at the sizes it was given finds its own) and a trial not
+    // kept puts back.
+    struct TreeSizing {
+        std::vector<int> sizes;
+        bool tree_long = false;
+    };
+    TreeSizing tree_sizing() const { return {tree_scale_, habit_.tree_long}; }
+    void restore(TreeSizing& kept) {
+        tree_scale_.swap(kept.sizes);
+        habit_.tree_long = kept.tree_long;
+    }
     std::optional<bool> tree_on_rows(bool wide, const EquationSystem& sys,
                                      std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);

@@ -307,6 +307,10 @@ struct TreeSetup {
     Reduction rest;
     TreeBasis basis;
     std::vector<int> scale;
+    // A 128-bit solver that refines what it leaves unsettled.
+    EnclosureSolver<2> refining;
+
+    TreeSetup() { refining.set_refinement(true); }
 
     void build(std::uint32_t seed, int unknowns) {
         auto c = std::make_unique<Circuit>();
@@ -343,11 +347,10 @@ TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, 420);
-        EnclosureSolver<2> plain, refining;
-        refining.set_refinement(true);
+        EnclosureSolver<2> plain;
         Solution x{};
         if (t.settles(plain, x)) continue;
-        if (!t.settles(refining, x)) continue;
+        if (!t.settles(t.refining, x)) continue;
         ++refined;
         t.expect_rational_bits(x);
     }
@@ -366,10 +369,8 @@ TEST(TreeBasis, RefinementCarriesAnUnknownFarBelowItsNeighbours) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
-        EnclosureSolver<2> refining;
-        refining.set_refinement(true);
         Solution x{};
-        ASSERT_TRUE(t.settles(refining, x));
+        ASSERT_TRUE(t.settles(t.refining, x));
         t.expect_rational_bits(x);
     }
 }
@@ -384,23 +385,21 @@ TEST(TreeBasis, RefinementStepsOnMidpointsSettleTheSameSolution) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
-        EnclosureSolver<2> refining;
-        refining.set_refinement(true);
         Solution x{};
-        ASSERT_TRUE(t.settles(refining, x));
-        EXPECT_EQ(refining.steps_on_midpoints(), 0);
+        ASSERT_TRUE(t.settles(t.refining, x));
+        EXPECT_EQ(t.refining.steps_on_midpoints(), 0);
         int on_midpoints = 0;
         for (int solve = 0; solve < 10; ++solve) {
-            ASSERT_TRUE(t.settles(refining, x)) << solve;
-            on_midpoints = std::max(on_midpoints, refining.steps_on_midpoints());
+            ASSERT_TRUE(t.settles(t.refining, x)) << solve;
+            on_midpoints = std::max(on_midpoints, t.refining.steps_on_midpoints());
             t.expect_rational_bits(x);
         }
         EXPECT_GE(on_midpoints, 1);
         // At other sizes the steps are found afresh, even where the same
         // pivots still serve (every unknown taken twice as large).
         for (int& size : t.scale) ++size;
-        ASSERT_TRUE(t.settles(refining, x));
-        EXPECT_EQ(refining.steps_on_midpoints(), 0);
+        ASSERT_TRUE(t.settles(t.refining, x));
+        EXPECT_EQ(t.refining.steps_on_midpoints(), 0);
         t.expect_rational_bits(x);
     }
 }
@@ -444,13 +443,12 @@ TEST(TreeBasis, SizesARefinedSolveFoundSettleWithoutRefinement) {
         SCOPED_TRACE(seed);
         TreeSetup t;
         t.build(seed, unknowns);
-        EnclosureSolver<2> plain, refining;
-        refining.set_refinement(true);
+        EnclosureSolver<2> plain;
         Solution x{};
         ASSERT_FALSE(t.settles(plain, x));
         ASSERT_FALSE(plain.scales_of_refined(t.scale));
-        ASSERT_TRUE(t.settles(refining, x));
-        ASSERT_TRUE(refining.scales_of_refined(t.scale));
+        ASSERT_TRUE(t.settles(t.refining, x));
+        ASSERT_TRUE(t.refining.scales_of_refined(t.scale));
         EnclosureSolver<2> rescaled;
         ASSERT_TRUE(t.settles(rescaled, x));
         t.expect_rational_bits(x);
