@@ -1,5 +1,6 @@
 #include "solver/linear/exact_solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -147,26 +148,41 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     wide_solved_ = wide;
     if (wide)
         return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_,
-                                           nullptr, &b.zero_unknowns()));
+                                           nullptr, tree_zeros_));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
         return settled<2, long double>(
             tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
-                                    &b.zero_unknowns()));
+                                    tree_zeros_));
     };
     if (habit_.tree_long) return in_long();
     const std::optional<bool> answer = settled<2>(
         tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
-                           &b.zero_unknowns()));
+                           tree_zeros_));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
     return in_long();
 }
 
+void ExactSolver::find_tree_zeros(const EquationSystem& sys) {
+    const std::vector<int>& own = tree_basis_.zero_unknowns();
+    const std::vector<int>& shape = network_zeros_.find(sys);
+    tree_zeros_ = &own;
+    if (shape.empty()) return;
+    const Reduction& reduction = tree_reduction();
+    tree_zeros_merged_.assign(own.begin(), own.end());
+    for (const int u : shape)
+        if (const int c = reduction.compact[u]; c >= 0) tree_zeros_merged_.push_back(c);
+    std::sort(tree_zeros_merged_.begin(), tree_zeros_merged_.end());
+    tree_zeros_merged_.erase(std::unique(tree_zeros_merged_.begin(), tree_zeros_merged_.end()), tree_zeros_merged_.end());
+    tree_zeros_ = &tree_zeros_merged_;
+}
+
 std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& sys,
                                               std::array<double, EquationSystem::kDim>& solution) {
     if (!tree_basis_.build(sys, tree_reduction())) return std::nullopt;
+    find_tree_zeros(sys);
     if (tree_scale_known_)
         if (const auto answer = tree_enclosures(wide, solution)) return answer;
     const TreeBasis& b = tree_basis_;
@@ -427,6 +443,7 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         have_pattern_ = false;
         if (!zero_flows_.reduce(sys, whole_)) return false;
         if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
+        network_zeros_.read(sys);
         tree_rows_known_ = tree_own_ = false;
         pattern_.swap(next_pattern_);
         pattern_structure_ = structure_of(sys);

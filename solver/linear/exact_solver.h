@@ -10,6 +10,7 @@
 
 #include "solver/linear/equations.h"
 #include "solver/linear/exact_enclosure.h"
+#include "solver/linear/exact_network_zeros.h"
 #include "solver/linear/exact_rational.h"
 #include "solver/linear/exact_tree_basis.h"
 #include "solver/linear/exact_zero_blocks.h"
@@ -93,6 +94,9 @@ private:
     std::optional<bool> tree_on_rows(bool wide, const EquationSystem& sys,
                                      std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution);
+    // The tree basis's zero unknowns with those the network's shape makes
+    // zero, as kept columns.
+    void find_tree_zeros(const EquationSystem& sys);
     std::uint64_t structure_of(const EquationSystem& sys) const;
     bool other_tree_rows(const EquationSystem& sys);
     const Reduction& tree_reduction() const { return tree_own_ ? tree_reduction_ : reduction_; }
@@ -102,6 +106,9 @@ private:
     // every solve below sees only the rest.
     ZeroFlowFinder zero_flows_;
     ZeroBlockFinder zero_blocks_;
+    NetworkZeros network_zeros_;
+    const std::vector<int>* tree_zeros_ = nullptr;
+    std::vector<int> tree_zeros_merged_;
     Reduction whole_, closed_, reduction_;
     // The rows the tree basis reads where they differ (other_tree_rows).
     Reduction tree_whole_, tree_closed_, tree_reduction_;
