@@ -170,13 +170,17 @@ void ExactSolver::find_tree_zeros(const EquationSystem& sys) {
     const std::vector<int>& shape = network_zeros_.find(sys);
     tree_zeros_ = &own;
     if (shape.empty()) return;
+    tree_zeros_ = &tree_zeros_merged_;
+    // A slider leaves both as they were (a new pattern forgets them).
+    if (own == merged_own_ && shape == merged_shape_) return;
+    merged_own_.assign(own.begin(), own.end());
+    merged_shape_.assign(shape.begin(), shape.end());
     const Reduction& reduction = tree_reduction();
     tree_zeros_merged_.assign(own.begin(), own.end());
     for (const int u : shape)
         if (const int c = reduction.compact[u]; c >= 0) tree_zeros_merged_.push_back(c);
     std::sort(tree_zeros_merged_.begin(), tree_zeros_merged_.end());
     tree_zeros_merged_.erase(std::unique(tree_zeros_merged_.begin(), tree_zeros_merged_.end()), tree_zeros_merged_.end());
-    tree_zeros_ = &tree_zeros_merged_;
 }
 
 std::optional<bool> ExactSolver::tree_on_rows(bool wide, const EquationSystem& sys,
@@ -444,6 +448,8 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         if (!zero_flows_.reduce(sys, whole_)) return false;
         if (!zero_blocks_.split(sys, whole_, closed_, reduction_)) return false;
         network_zeros_.read(sys);
+        merged_own_.clear();
+        merged_shape_.clear();
         tree_rows_known_ = tree_own_ = false;
         pattern_.swap(next_pattern_);
         pattern_structure_ = structure_of(sys);

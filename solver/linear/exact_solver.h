@@ -108,7 +108,7 @@ private:
     ZeroBlockFinder zero_blocks_;
     NetworkZeros network_zeros_;
     const std::vector<int>* tree_zeros_ = nullptr;
-    std::vector<int> tree_zeros_merged_;
+    std::vector<int> tree_zeros_merged_, merged_own_, merged_shape_;
     Reduction whole_, closed_, reduction_;
     // The rows the tree basis reads where they differ (other_tree_rows).
     Reduction tree_whole_, tree_closed_, tree_reduction_;

@@ -528,6 +528,31 @@ TEST(TreeBasis, SizesTheWideSolveSawSettleTheNarrowOne) {
     }
 }
 
+// Exact zeros that no enclosure can show, but the network's shape does
+// (two open contacts alike behind wires, the reference behind one; a part
+// across a contact of no resistance), are known to the tree solve: these
+// circuits settle there to the rational elimination's bits, where they used
+// to need it (2-5 ms against 0.2-0.7).
+TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) {
+    auto sys = std::make_unique<EquationSystem>();
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{128, 499}, {107, 460}, {200, 420}}) {
+        SCOPED_TRACE(seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        form_circuit_system(*c, *sys);
+        Solution reference{}, x{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        ExactSolver solver;
+        for (int solve = 0; solve < 2; ++solve) {
+            x.fill(-42.0);
+            ASSERT_TRUE(solver.solve(*sys, x));
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
+        }
+    }
+}
+
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
 // kept in doubles then reach the bottom of their range and say so, and the
