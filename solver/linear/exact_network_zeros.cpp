@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace ampelora {
@@ -12,6 +13,10 @@ namespace {
 // A double is m * 2^(e - 53) with |m| < 2^53 and e >= -1073: shifted by this
 // much every one is an integer.
 constexpr int kSumBias = 1126;
+// Exact comparisons a find may make: close divisions that are not equal
+// (a hundred contacts a last bit apart) cost a microsecond each, and a
+// claim not made only leaves an unknown to the other means.
+constexpr int kExactChecks = 256;
 
 }  // namespace
 
@@ -310,10 +315,17 @@ void NetworkZeros::find_chains() {
     }
     std::sort(chains_.begin(), chains_.end(),
               [](const Chain& p, const Chain& q) { return std::pair(p.from, p.to) < std::pair(q.from, q.to); });
+    points_.clear();
     for (std::size_t i = 0; i < chains_.size();) {
         std::size_t j = i + 1;
         while (j < chains_.size() && chains_[j].from == chains_[i].from && chains_[j].to == chains_[i].to) ++j;
-        if (j - i >= 2) parallel_.push_back({static_cast<int>(i), static_cast<int>(j)});
+        if (j - i >= 2) {
+            const int first = static_cast<int>(points_.size());
+            for (std::size_t c = i; c < j; ++c)
+                for (std::size_t k = 0; k < chains_[c].inner.size(); ++k)
+                    points_.push_back({static_cast<int>(c), static_cast<int>(k)});
+            parallel_.push_back({first, static_cast<int>(points_.size())});
+        }
         i = j;
     }
 }
@@ -366,15 +378,6 @@ void NetworkZeros::sum_resistances(const EquationSystem& sys, const Chain& chain
 // exactly as the one after edge k2 of c2 divides its.
 bool NetworkZeros::same_division(const EquationSystem& sys, const Chain& c1, std::size_t k1, const Chain& c2,
                                  std::size_t k2) {
-    const auto approx = [&](const Chain& c, std::size_t upto) {
-        long double s = 0;
-        for (std::size_t i = 0; i < upto; ++i) s += -sys.a(edges_[c.edges[i]].row, edges_[c.edges[i]].current);
-        return s;
-    };
-    const long double t1 = approx(c1, c1.edges.size()), t2 = approx(c2, c2.edges.size());
-    if (!std::isfinite(t1) || !std::isfinite(t2) || t1 == 0 || t2 == 0) return false;
-    const long double f1 = approx(c1, k1 + 1) / t1, f2 = approx(c2, k2 + 1) / t2;
-    if (std::abs(f1 - f2) > 1e-9L * std::max(std::abs(f1), std::abs(f2))) return false;
     sum_resistances(sys, c1, k1 + 1, sum_[0]);
     sum_resistances(sys, c1, c1.edges.size(), sum_[1]);
     sum_resistances(sys, c2, k2 + 1, sum_[2]);
@@ -385,26 +388,69 @@ bool NetworkZeros::same_division(const EquationSystem& sys, const Chain& c1, std
     return mpz_cmp(lhs_, rhs_) == 0;
 }
 
+// Each point of a run at the reference's potential puts there every point
+// of the run that divides its chain alike: the points are sorted by their
+// division in long doubles, and only those close to it are compared
+// exactly. A point whose potential joins the reference's may bring others
+// with it (its potential is theirs), so the runs are looked over again until
+// none does.
 const std::vector<int>& NetworkZeros::find(const EquationSystem& sys) {
     if (!network_ || parallel_.empty()) return zeros_;
     parent_now_ = level_;
     const int ground = reference_;
+    const auto at_ground = [&](int p) {
+        return root(parent_now_, chains_[points_[p].chain].inner[points_[p].pos]) == root(parent_now_, ground);
+    };
+    bool any = false;
+    for (std::size_t p = 0; p < points_.size() && !any; ++p) any = at_ground(static_cast<int>(p));
+    if (!any) return zeros_;
+    // The division of each point in long doubles; a chain's ends must be
+    // apart (a total of zero divides nothing).
+    division_.resize(points_.size());
+    for (std::size_t p = 0; p < points_.size();) {
+        const Chain& c = chains_[points_[p].chain];
+        long double total = 0;
+        for (const int k : c.edges) total += -sys.a(edges_[k].row, edges_[k].current);
+        long double upto = 0;
+        for (std::size_t k = 0; k < c.inner.size(); ++k, ++p) {
+            upto += -sys.a(edges_[c.edges[k]].row, edges_[c.edges[k]].current);
+            division_[p] = std::isfinite(total) && total != 0 ? upto / total : std::numeric_limits<long double>::quiet_NaN();
+        }
+    }
+    by_division_.resize(points_.size());
+    for (std::size_t p = 0; p < points_.size(); ++p) by_division_[p] = static_cast<int>(p);
+    const auto key = [&](int p) {
+        return std::isnan(division_[p]) ? std::numeric_limits<long double>::infinity() : division_[p];
+    };
+    for (const auto& [first, last] : parallel_)
+        std::sort(by_division_.begin() + first, by_division_.begin() + last, [&](int p, int q) { return key(p) < key(q); });
+    done_.assign(points_.size(), 0);
+    int checks = 0;
     bool joined = false;
     for (bool changed = true; changed;) {
         changed = false;
         for (const auto& [first, last] : parallel_)
-            for (int i = first; i < last; ++i)
-                for (std::size_t k = 0; k < chains_[i].inner.size(); ++k) {
-                    if (root(parent_now_, chains_[i].inner[k]) != root(parent_now_, ground)) continue;
-                    for (int j = first; j < last; ++j)
-                        for (std::size_t m = 0; j != i && m < chains_[j].inner.size(); ++m) {
-                            const int w = chains_[j].inner[m];
-                            if (root(parent_now_, w) == root(parent_now_, ground)) continue;
-                            if (!same_division(sys, chains_[i], k, chains_[j], m)) continue;
-                            join(parent_now_, w, ground);
-                            changed = joined = true;
-                        }
+            for (int i = first; i < last; ++i) {
+                const int p = by_division_[i];
+                if (done_[p] || !at_ground(p) || std::isnan(division_[p])) continue;
+                done_[p] = 1;
+                const long double tolerance = 1e-12L * std::abs(division_[p]);
+                const auto near = [&](int j) { return std::abs(division_[by_division_[j]] - division_[p]) <= tolerance; };
+                int from = i;
+                while (from > first && near(from - 1)) --from;
+                for (int j = from; j < last && near(j); ++j) {
+                    const int q = by_division_[j];
+                    if (at_ground(q) || checks >= kExactChecks) continue;
+                    ++checks;
+                    const Point& a = points_[p];
+                    const Point& b = points_[q];
+                    if (!same_division(sys, chains_[a.chain], static_cast<std::size_t>(a.pos), chains_[b.chain],
+                                       static_cast<std::size_t>(b.pos)))
+                        continue;
+                    join(parent_now_, chains_[b.chain].inner[b.pos], ground);
+                    changed = joined = true;
                 }
+            }
     }
     if (!joined) return zeros_;
     collect(parent_now_, found_);

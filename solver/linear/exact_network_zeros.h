@@ -73,8 +73,18 @@ private:
     std::vector<int> contracted_;       // union-find: shorted contacts joined
     std::vector<char> nothing_;         // per edge: carries nothing
     std::vector<int> level_;            // union-find: contracted, and across sourceless edges carrying nothing
+    struct Point {
+        int chain;
+        int pos;  // in the chain's inner
+    };
     std::vector<Chain> chains_;
-    std::vector<std::pair<int, int>> parallel_;  // [first, last) runs of chains_ with the same ends
+    // The inner terminals of chains with the same ends, a run of them after
+    // another, and the runs as [first, last) of points_.
+    std::vector<Point> points_;
+    std::vector<std::pair<int, int>> parallel_;
+    std::vector<long double> division_;
+    std::vector<int> by_division_;
+    std::vector<char> done_;
     std::vector<int> zeros_, found_, parent_now_;
     // Depth-first search state for the blocks of the contracted network.
     std::vector<int> order_, low_, edge_stack_, visit_, visit_edge_, next_edge_;

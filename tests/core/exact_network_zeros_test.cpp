@@ -134,6 +134,37 @@ TEST(NetworkZeros, ShapesThatMakeZerosAndValuesThatUndoThem) {
     }
 }
 
+// A bank of forty open contacts behind wires, the reference at the first
+// one's terminal: every other one's terminal is at its potential, but for
+// one a last bit apart.
+TEST(NetworkZeros, ABankOfAlikeContactsHoldsTheReferencesPotential) {
+    constexpr int kContacts = 40;
+    const auto bank = [](int unlike) {
+        TableauCircuit c;
+        for (int k = 0; k < kContacts; ++k)
+            c.add_branch(k == unlike ? std::nextafter(kOpenResistance, 0.0) : kOpenResistance);
+        const int cell = c.add_branch(0.5, 1.5);
+        const int lamp = c.add_branch(10);
+        for (int k = 0; k < kContacts; ++k) {
+            c.wire(N::node_b(lamp), N::node_a(k));
+            c.wire(N::node_b(k), N::node_b(cell));
+        }
+        c.wire(N::node_a(cell), N::node_a(lamp));
+        return c;
+    };
+    auto sys = std::make_unique<EquationSystem>();
+    for (const int unlike : {-1, 17}) {
+        SCOPED_TRACE(unlike);
+        form_tableau(bank(unlike), *sys);
+        Solution exact{};
+        const std::vector<int> found = claimed_zeros(*sys, exact);
+        for (int k = 1; k < kContacts; ++k) EXPECT_EQ(claims(found, N::node_a(k)), k != unlike) << k;
+        if (unlike >= 0) {
+            EXPECT_NE(exact[N::node_a(unlike)], 0.0);
+        }
+    }
+}
+
 // The values are read on every find: a slider that makes two contacts
 // unlike between passes of one pattern takes the claim away.
 TEST(NetworkZeros, ValuesAreReadOnEveryFind) {
