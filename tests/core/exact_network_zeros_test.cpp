@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,29 @@ TEST(NetworkZeros, FamilyClaimsAreExactZeros) {
         if (zero != 0) {
             EXPECT_TRUE(claims(found, zero));
         }
+    }
+}
+
+// Family systems whose resistances are drawn again from a few values (and
+// the cells' from two), so that many chains divide alike and many do not
+// quite: every claim is still an exact zero.
+TEST(NetworkZeros, ClaimsStayExactWhereManyValuesAreAlike) {
+    constexpr std::array<double, 8> kValues{1, 2, 3, 0.5, kOpenResistance, kWireResistance, 10, 20};
+    auto sys = std::make_unique<EquationSystem>();
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, 100);
+        ASSERT_TRUE(form_circuit_system(*c, *sys));
+        std::mt19937_64 rng(seed);
+        const std::size_t choices = seed % 3 == 0 ? 2 : kValues.size();
+        for (int r = 1; r < sys->first_balance_row; ++r)
+            for (int col = 1; col <= sys->eq_cols; ++col)
+                if (double& v = sys->a(r, col); v != 0 && v != 1 && v != -1) v = -kValues[rng() % choices];
+        for (int r = 1; r <= sys->branch_rows; ++r)
+            if (sys->eq_rhs[r] != 0) sys->eq_rhs[r] = rng() % 2 ? 1.5 : -1.5;
+        Solution exact{};
+        claimed_zeros(*sys, exact);
     }
 }
 
