@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -503,40 +504,13 @@ TEST(TreeBasis, ALastPivotThatExcludesZeroServes) {
     t.expect_rational_bits(x);
 }
 
-// Where the approximate elimination's sizes leave the 128-bit tree solve a
-// last pivot it cannot trust, the 384-bit one gets through without settling
-// and sees the unknowns' sizes: at those the 128-bit solve and its
-// refinement settle circuits that used to need the rational elimination
-// (2 ms against 0.3-0.8), to its bits, and later solves start there.
-TEST(TreeBasis, SizesTheWideSolveSawSettleTheNarrowOne) {
+// Family circuits (seed, unknowns) that ExactSolver settles in the 128-bit
+// tree basis, to the rational elimination's bits, on a first solve and on
+// the one after.
+void expect_settled_in_tree(const std::vector<std::pair<std::uint32_t, int>>& circuits) {
     auto sys = std::make_unique<EquationSystem>();
-    for (const std::uint32_t seed : {157u, 158u, 205u, 215u}) {
-        SCOPED_TRACE(seed);
-        auto c = std::make_unique<Circuit>();
-        build_mixed_circuit(*c, seed, 460);
-        form_circuit_system(*c, *sys);
-        Solution reference{}, x{};
-        RationalSolver rational;
-        ASSERT_TRUE(rational.solve(*sys, reference));
-        ExactSolver solver;
-        for (int solve = 0; solve < 2; ++solve) {
-            x.fill(-42.0);
-            ASSERT_TRUE(solver.solve(*sys, x));
-            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
-            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
-        }
-    }
-}
-
-// Exact zeros that no enclosure can show, but the network's shape does
-// (two open contacts alike behind wires, the reference behind one; a part
-// across a contact of no resistance), are known to the tree solve: these
-// circuits settle there to the rational elimination's bits, where they used
-// to need it (2-5 ms against 0.2-0.7).
-TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) {
-    auto sys = std::make_unique<EquationSystem>();
-    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{128, 499}, {107, 460}, {200, 420}}) {
-        SCOPED_TRACE(seed);
+    for (const auto& [seed, unknowns] : circuits) {
+        SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
         form_circuit_system(*c, *sys);
@@ -552,6 +526,22 @@ TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) {
         }
     }
 }
+
+// Where the approximate elimination's sizes leave the 128-bit tree solve a
+// last pivot it cannot trust, the 384-bit one gets through without settling
+// and sees the unknowns' sizes: at those the 128-bit solve and its
+// refinement settle circuits that used to need the rational elimination
+// (2 ms against 0.3-0.8), and later solves start there.
+TEST(TreeBasis, SizesTheWideSolveSawSettleTheNarrowOne) {
+    expect_settled_in_tree({{157, 460}, {158, 460}, {205, 460}, {215, 460}});
+}
+
+// Exact zeros that no enclosure can show, but the network's shape does
+// (two open contacts alike behind wires, the reference behind one; a part
+// across a contact of no resistance), are known to the tree solve: these
+// circuits settle there, where they used to need the rational elimination
+// (2-5 ms against 0.2-0.7).
+TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) { expect_settled_in_tree({{128, 499}, {107, 460}, {200, 420}}); }
 
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
