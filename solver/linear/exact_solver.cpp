@@ -145,20 +145,21 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
 // the same kept columns) gave.
 std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, EquationSystem::kDim>& solution) {
     const TreeBasis& b = tree_basis_;
+    const auto& plan = habit_.tree_unplanned ? no_plan_ : b.plan();
     wide_solved_ = wide;
     if (wide)
-        return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_,
+        return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
                                            nullptr, tree_zeros_));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not.
     const auto in_long = [&] {
         return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
+            tree_narrow_long_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_, &b.sums(),
                                     tree_zeros_));
     };
     if (habit_.tree_long) return in_long();
     const std::optional<bool> answer = settled<2>(
-        tree_narrow_.solve(b.rows(), tree_reduction(), b.plan(), b.unfold(), solution, &tree_scale_, &b.sums(),
+        tree_narrow_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_, &b.sums(),
                            tree_zeros_));
     if (answer || !tree_narrow_.underflowed()) return answer;
     habit_.tree_long = true;
@@ -219,6 +220,22 @@ std::optional<bool> ExactSolver::tree_at_wide_sizes(std::array<double, EquationS
     tree_scale_known_ = true;
     tree_scale_cols_.assign(reduction_.cols.begin(), reduction_.cols.end());
     return answer;
+}
+
+// The plan's order (each balance for the current of its tree edge, leaves
+// first) can leave a last pivot that is a cancellation past what 384 bits
+// hold (1e-174 beside entries of 1), so that no tree solve finds a pivot it
+// can trust. The elimination's own order, by fill and the pivots' sizes,
+// may not: where the 384-bit solve found no pivot, it is tried without the
+// plan before the rational elimination, and kept where it settles.
+std::optional<bool> ExactSolver::tree_unplanned(const EquationSystem& sys,
+                                                std::array<double, EquationSystem::kDim>& solution) {
+    if (!wide_solved_ || tree_wide_.got_through() || habit_.tree_unplanned) return std::nullopt;
+    habit_.tree_unplanned = true;
+    const std::optional<bool> answer = tree_on_rows(true, sys, solution);
+    if (answer == true) return answer;
+    habit_.tree_unplanned = false;
+    return std::nullopt;
 }
 
 // A part shorted out comes out closed in the tree basis only on the rows
@@ -501,6 +518,8 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         const bool weighing = rivalled && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
         const auto answer = weighing ? weigh(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
+        // The sequence tries the plan's order first again.
+        habit_.tree_unplanned = false;
     } else if (prior) {
         if (const auto answer = attempt(first, sys, solution)) {
             habit_.found = first;
@@ -528,6 +547,10 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
             if (const auto answer = settle_with(Means::kTreeWide)) return *answer;
             if (const auto answer = tree_at_wide_sizes(solution)) {
                 habit_.means = habit_.found = Means::kTree;
+                return *answer;
+            }
+            if (const auto answer = tree_unplanned(sys, solution)) {
+                habit_.means = habit_.found = Means::kTreeWide;
                 return *answer;
             }
         }

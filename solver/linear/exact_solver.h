@@ -70,6 +70,9 @@ private:
         bool stalled = false;
         // Whether the 128-bit tree enclosures need long double radii on it.
         bool tree_long = false;
+        // Whether the tree enclosures go in their own pivot order on it
+        // rather than the plan's (tree_unplanned).
+        bool tree_unplanned = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
@@ -79,6 +82,7 @@ private:
                               std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree(bool wide, const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> tree_at_wide_sizes(std::array<double, EquationSystem::kDim>& solution);
+    std::optional<bool> tree_unplanned(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     // The tree solve's sizes and radii habit, which a trial may change (one
     // that fails at the sizes it was given finds its own) and a trial not
     // kept puts back.
@@ -109,6 +113,7 @@ private:
     NetworkZeros network_zeros_;
     const std::vector<int>* tree_zeros_ = nullptr;
     std::vector<int> tree_zeros_merged_, merged_own_, merged_shape_;
+    const std::vector<std::pair<int, int>> no_plan_;
     Reduction whole_, closed_, reduction_;
     // The rows the tree basis reads where they differ (other_tree_rows).
     Reduction tree_whole_, tree_closed_, tree_reduction_;

@@ -504,15 +504,21 @@ TEST(TreeBasis, ALastPivotThatExcludesZeroServes) {
     t.expect_rational_bits(x);
 }
 
-// Family circuits (seed, unknowns) that ExactSolver settles in the 128-bit
-// tree basis, to the rational elimination's bits, on a first solve and on
-// the one after.
-void expect_settled_in_tree(const std::vector<std::pair<std::uint32_t, int>>& circuits) {
+// Family circuits (seed, unknowns) that ExactSolver settles in the tree
+// basis (by default at 128 bits), to the rational elimination's bits, on a
+// first solve and on the one after; `settled`: as the pass forms them once
+// the state rules have settled them.
+void expect_settled_in_tree(const std::vector<std::pair<std::uint32_t, int>>& circuits,
+                            ExactSolver::Means means = ExactSolver::Means::kTree, bool settled = false) {
     auto sys = std::make_unique<EquationSystem>();
     for (const auto& [seed, unknowns] : circuits) {
         SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
         auto c = std::make_unique<Circuit>();
         build_mixed_circuit(*c, seed, unknowns);
+        if (settled) {
+            Simulation sim;
+            settle_circuit(*c, sim);
+        }
         form_circuit_system(*c, *sys);
         Solution reference{}, x{};
         RationalSolver rational;
@@ -522,7 +528,7 @@ void expect_settled_in_tree(const std::vector<std::pair<std::uint32_t, int>>& ci
             x.fill(-42.0);
             ASSERT_TRUE(solver.solve(*sys, x));
             for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
-            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
+            EXPECT_EQ(solver.last_means(), means) << solve;
         }
     }
 }
@@ -542,6 +548,14 @@ TEST(TreeBasis, SizesTheWideSolveSawSettleTheNarrowOne) {
 // circuits settle there, where they used to need the rational elimination
 // (2-5 ms against 0.2-0.7).
 TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) { expect_settled_in_tree({{128, 499}, {107, 460}, {200, 420}}); }
+
+// 420/128, settled: in the plan's order the last pivot is a cancellation of
+// about 580 bits, which no tree solve trusts; in the elimination's own
+// order the 384-bit solve settles it (0.3-0.5 ms against 2.5-3.4 for the
+// rational elimination).
+TEST(TreeBasis, ALastPivotThePlanCancelsSettlesInTheEliminationsOwnOrder) {
+    expect_settled_in_tree({{128, 420}}, ExactSolver::Means::kTreeWide, true);
+}
 
 // Some family circuits carry values near the smallest doubles through the
 // elimination, or through the refinement's residuals and corrections: radii
