@@ -387,6 +387,18 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         keep_if_quicker(means == Means::kTreeWide, other_rows, other_rows);
         if (means == Means::kTree) try_refined(!own);
     }
+    // The elimination's own order (by fill and the pivots' sizes) instead of
+    // the plan's: on many near-limit circuits it fills half as much, and the
+    // refinement takes as many steps. A trace of the other order would
+    // otherwise be replayed.
+    if (means == Means::kTree || means == Means::kTreeWide) {
+        const auto other_order = [&] {
+            habit_.tree_unplanned = !habit_.tree_unplanned;
+            forget_traces();
+            tree_wide_.forget_trace();
+        };
+        keep_if_quicker(means == Means::kTreeWide, other_order, other_order);
+    }
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
     if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns) {

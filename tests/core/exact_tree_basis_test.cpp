@@ -324,12 +324,14 @@ struct TreeSetup {
         approximate.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x);
         ASSERT_TRUE(approximate.scales_of_result(scale));
     }
-    // With `sums`, the refinement keeps the basis's tree currents as sums.
+    // With `sums`, the refinement keeps the basis's tree currents as sums;
+    // without `planned`, the elimination chooses its pivots in its own order.
     template <typename Solver>
-    bool settles(Solver& s, Solution& x, bool sums = true) const {
+    bool settles(Solver& s, Solution& x, bool sums = true, bool planned = true) const {
         x.fill(-42.0);
-        return s.solve(basis.rows(), rest, basis.plan(), basis.unfold(), x, &scale, sums ? &basis.sums() : nullptr) ==
-               Solver::Outcome::kSolved;
+        const std::vector<std::pair<int, int>> none;
+        return s.solve(basis.rows(), rest, planned ? basis.plan() : none, basis.unfold(), x, &scale,
+                       sums ? &basis.sums() : nullptr) == Solver::Outcome::kSolved;
     }
     void expect_rational_bits(const Solution& x) const {
         Solution reference{};
@@ -356,6 +358,26 @@ TEST(TreeBasis, RefinementSettlesWhatTheNarrowSolveLeftToTheRationalSolution) {
         t.expect_rational_bits(x);
     }
     EXPECT_GE(refined, 2);
+}
+
+// The elimination's own pivot order, without the plan's, fills less on
+// these circuits (about half) and settles to the same bits, so that the
+// weighing may keep whichever is quicker.
+TEST(TreeBasis, TheEliminationsOwnOrderSettlesTheSameSolution) {
+    for (const auto& [seed, unknowns] : {std::pair{62u, 460}, {96u, 499}, {33u, 100}}) {
+        SCOPED_TRACE(testing::Message() << unknowns << "/" << seed);
+        TreeSetup t;
+        t.build(seed, unknowns);
+        EnclosureSolver<2> planned, own;
+        planned.set_refinement(true);
+        own.set_refinement(true);
+        Solution x{};
+        ASSERT_TRUE(t.settles(planned, x));
+        t.expect_rational_bits(x);
+        ASSERT_TRUE(t.settles(own, x, true, false));
+        t.expect_rational_bits(x);
+        EXPECT_LT(own.work(), planned.work());
+    }
 }
 
 // The refinement's guess has no width of its own, so that it carries what a
