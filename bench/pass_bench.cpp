@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "heap_counter.h"
@@ -146,6 +147,11 @@ void BM_Pass_Mixed(benchmark::State& s) {
 void mixed_family(benchmark::internal::Benchmark* b) {
     for (int unknowns : {100, 420, 460, 497, 499})
         for (int seed = 1; seed <= 6; ++seed) b->Args({seed, unknowns});
+    // Members that needed the rational elimination (exact zeros of the
+    // network's shape; a last pivot the tree plan cancels), one whose sign
+    // lies below the doubles' range, and one of many refinement steps.
+    for (const auto& [seed, unknowns] : {std::pair{128, 499}, {107, 460}, {200, 420}, {128, 420}, {216, 460}, {307, 497}})
+        b->Args({seed, unknowns});
     b->ArgNames({"seed", "unknowns"})->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_Pass_Mixed)->Apply(mixed_family);
