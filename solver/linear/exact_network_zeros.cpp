@@ -61,22 +61,16 @@ bool NetworkZeros::read_network(const EquationSystem& sys) {
     if (n <= 0 || sys.eq_cols != n || branches <= 0 || first_balance <= branches || first_balance > n) return false;
     cols_ = n;
     const auto is_potential = [&](int c) { return c <= 3 * branches && c % 3 != 0; };
+    Reduction whole;
+    whole.identity(n);
     std::vector<int> stamp(static_cast<std::size_t>(n) + 1, 0);
     int stamp_now = 0;
     std::vector<std::pair<int, double>> entries;
+    // Row r's nonzero coefficients, each column once.
     const auto read_row = [&](int r) {
         entries.clear();
-        ++stamp_now;
-        for (int k = sys.nz_row_start[r]; k < sys.nz_row_start[r + 1]; ++k) {
-            const int c = sys.nz_cols[k];
-            if (c < 1 || c > n) return false;
-            if (stamp[c] == stamp_now) continue;
-            stamp[c] = stamp_now;
-            const double v = sys.a(r, c);
-            if (!std::isfinite(v)) return false;
-            if (v != 0) entries.push_back({c, v});
-        }
-        return true;
+        return read_kept_row(sys, whole, r - 1, stamp, stamp_now,
+                             [&](int col, double v) { entries.push_back({col + 1, v}); });
     };
     edges_.clear();
     std::vector<int> edge_of_current(static_cast<std::size_t>(n) + 1, -1);
@@ -365,9 +359,8 @@ void NetworkZeros::collect(std::vector<int>& p, std::vector<int>& out) {
 void NetworkZeros::sum_resistances(const EquationSystem& sys, const Chain& chain, std::size_t upto, mpz_t sum) {
     mpz_set_ui(sum, 0);
     for (std::size_t i = 0; i < upto; ++i) {
-        const Edge& e = edges_[chain.edges[i]];
         int exponent = 0;
-        const double m = std::frexp(-sys.a(e.row, e.current), &exponent);
+        const double m = std::frexp(resistance(sys, chain.edges[i]), &exponent);
         mpz_set_si(term_, static_cast<long>(std::ldexp(m, 53)));
         mpz_mul_2exp(term_, term_, static_cast<mp_bitcnt_t>(exponent - 53 + kSumBias));
         mpz_add(sum, sum, term_);
@@ -410,10 +403,10 @@ const std::vector<int>& NetworkZeros::find(const EquationSystem& sys) {
     for (std::size_t p = 0; p < points_.size();) {
         const Chain& c = chains_[points_[p].chain];
         long double total = 0;
-        for (const int k : c.edges) total += -sys.a(edges_[k].row, edges_[k].current);
+        for (const int k : c.edges) total += resistance(sys, k);
         long double upto = 0;
         for (std::size_t k = 0; k < c.inner.size(); ++k, ++p) {
-            upto += -sys.a(edges_[c.edges[k]].row, edges_[c.edges[k]].current);
+            upto += resistance(sys, c.edges[k]);
             division_[p] = std::isfinite(total) && total != 0 ? upto / total : std::numeric_limits<long double>::quiet_NaN();
         }
     }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "solver/linear/equations.h"
+#include "solver/linear/exact_zero_flows.h"
 
 namespace ampelora {
 
@@ -56,6 +57,8 @@ private:
         std::vector<int> inner;  // the contracted terminal after each edge but the last
     };
     bool read_network(const EquationSystem& sys);
+    // A chain edge's resistance, as the values at hand have it.
+    double resistance(const EquationSystem& sys, int k) const { return -sys.a(edges_[k].row, edges_[k].current); }
     int root(std::vector<int>& parent, int v) const;
     void join(std::vector<int>& parent, int a, int b) const;
     void find_blocks();

@@ -318,6 +318,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     const auto forget_traces = [&] {
         tree_narrow_.forget_trace();
         tree_narrow_long_.forget_trace();
+        tree_wide_.forget_trace();
     };
     const auto swap_sizes = [&] {
         std::swap(tree_scale_, refined_scale_);
@@ -395,7 +396,6 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         const auto other_order = [&] {
             habit_.tree_unplanned = !habit_.tree_unplanned;
             forget_traces();
-            tree_wide_.forget_trace();
         };
         keep_if_quicker(means == Means::kTreeWide, other_order, other_order);
     }
