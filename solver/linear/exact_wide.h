@@ -404,6 +404,14 @@ template <int L>
 Wide<L> wide_quotient(const Wide<L>& a, const Wide<L>& p, bool& exact) {
     exact = true;
     if (a.zero()) return {};
+    // Most pivots of the network's rows are powers of two (a unit
+    // coefficient, scaled): their quotients are exact, without a division.
+    if (p.m[L - 1] == mp_limb_t{1} << 63 && std::all_of(p.m, p.m + L - 1, [](mp_limb_t m) { return m == 0; })) {
+        Wide<L> r = a;
+        r.e = a.e - p.e - (Wide<L>::kBits - 1);
+        r.neg = a.neg != p.neg;
+        return r;
+    }
     if constexpr (L == 2)
         return wide_detail::pair_quotient(a, p, exact);
     else

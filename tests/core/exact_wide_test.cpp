@@ -1,6 +1,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -60,6 +61,29 @@ TEST(WideArithmetic, TwoLimbOperationsMatchTheGeneralOnes) {
         ASSERT_TRUE(below <= exact && exact < below + exact_value(unit));
         ASSERT_EQ(fast_exact, below == exact);
         ASSERT_TRUE(q.zero() || q.neg == (a.neg != b.neg));
+    }
+}
+
+// A quotient by a power of two takes no division, at any width: it is the
+// one the division gives, exact.
+TEST(WideArithmetic, QuotientsByPowersOfTwoAreTheDivisions) {
+    using W6 = Wide<6>;
+    std::mt19937_64 rng(2028);
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        W6 a, p;
+        for (mp_limb_t& m : a.m) m = round % 4 == 0 ? 0 : rng();
+        a.m[5] |= 1ULL << 63;
+        a.e = -400 + static_cast<std::int64_t>(rng() % 800);
+        a.neg = (rng() & 1) != 0;
+        p.m[5] = 1ULL << 63;
+        p.e = -400 + static_cast<std::int64_t>(rng() % 800);
+        p.neg = (rng() & 1) != 0;
+        bool shortcut_exact = false, division_exact = false;
+        const W6 q = wide_quotient(a, p, shortcut_exact);
+        const W6 d = wide_detail::limbs_quotient(a, p, division_exact);
+        ASSERT_TRUE(std::equal(q.m, q.m + 6, d.m) && q.e == d.e && q.neg == d.neg);
+        ASSERT_TRUE(shortcut_exact && division_exact);
     }
 }
 
