@@ -522,6 +522,8 @@ typename EnclosureSolver<L, T>::Outcome EnclosureSolver<L, T>::finish(const Redu
 template class EnclosureSolver<0>;
 template class EnclosureSolver<2>;
 template class EnclosureSolver<2, long double>;
+template class EnclosureSolver<4>;
+template class EnclosureSolver<4, double>;
 template class EnclosureSolver<6>;
 template class EnclosureSolver<8>;
 template class EnclosureSolver<32>;

@@ -85,9 +85,12 @@ public:
     // a change of unknowns can fill a wide parallel bank densely.
     void set_budget(long entries) { budget_ = entries; }
     // Whether a solve in other unknowns that leaves a few unknowns
-    // unsettled refines its result (L = 2 only; off by default).
+    // unsettled refines its result (L = 2 or 4 only; off by default).
     void set_refinement(bool on) { refinement_ = kRefines && on; }
     long work() const { return work_; }
+    // How many steps the last solve's refinement took to settle (0 where it
+    // settled without one or did not settle).
+    int refinement_steps() const { return refined_ ? part_count_ - 1 : 0; }
     // How many steps of the last refinement ran on midpoints alone.
     int steps_on_midpoints() const { return quiet_steps_; }
     // The next solve chooses its pivots afresh instead of replaying the last
@@ -134,8 +137,9 @@ private:
     // one). The refined unknowns are rounded to kRefineLimbs, and unfolded
     // there, to be settled (a drop of 1e-155 from a potential of 1 still
     // shows on 768 bits); a row's residual is carried exactly from step to
-    // step where that width holds it.
-    static constexpr bool kRefines = L == 2;
+    // step where that width holds it. At 256 bits a step gains twice as
+    // much, for less than twice the cost: where 128 bits need many steps.
+    static constexpr bool kRefines = L == 2 || L == 4;
     static constexpr int kRefineLimbs = 12;
     static constexpr int kRefineSteps = 8;
     static constexpr long double kRefineGain = 0x1p-32L;
@@ -288,6 +292,8 @@ private:
 extern template class EnclosureSolver<0>;
 extern template class EnclosureSolver<2>;
 extern template class EnclosureSolver<2, long double>;
+extern template class EnclosureSolver<4>;
+extern template class EnclosureSolver<4, double>;
 extern template class EnclosureSolver<6>;
 extern template class EnclosureSolver<8>;
 extern template class EnclosureSolver<32>;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace ampelora {
 
@@ -27,6 +28,14 @@ constexpr int kTreeWideUnknowns = 300;
 // pivot widths are warm, and that a settle of a few passes (the report
 // tool's) does not pay for a weighing it cannot use.
 constexpr int kWeighOnRepeat = 3;
+// Refinement steps of a 128-bit tree solve from which the 256-bit one is
+// timed against it, and from which it is taken wherever it settles. On the
+// near-limit family (timed alternately in one process), 256 bits took a
+// pass 20-24 % less where 128 needed three steps and up to 17 % less from
+// five on (never more than 1 % more); at four, 5-20 % less on most
+// circuits and up to 11 % more on a few.
+constexpr int kWideStepsTimed = 3;
+constexpr int kWideStepsTaken = 5;
 // A rival must take at most (1 - 1/kWeighMargin) of the time to replace.
 constexpr int kWeighMargin = 10;
 // A new structure within 1/kNearSize of the last one's unknowns is its
@@ -73,6 +82,10 @@ ExactSolver::ExactSolver() {
     // where the 384-bit one or the rational elimination would come next.
     tree_narrow_.set_refinement(true);
     tree_narrow_long_.set_refinement(true);
+    tree_steps_wide_.set_budget(kTreeBudget);
+    tree_steps_wide_long_.set_budget(kTreeBudget);
+    tree_steps_wide_.set_refinement(true);
+    tree_steps_wide_long_.set_refinement(true);
     tree_wide_.set_budget(kTreeBudget);
 }
 
@@ -151,19 +164,29 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
         return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
                                            nullptr, tree_zeros_));
     // Radii in doubles, unless some reached the bottom of their range on
-    // this structure: long doubles then settle what they could not.
-    const auto in_long = [&] {
-        return settled<2, long double>(
-            tree_narrow_long_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_, &b.sums(),
-                                    tree_zeros_));
+    // this structure: long doubles then settle what they could not. The
+    // same at 256 bits where the habit says so.
+    const auto narrow = [&](auto& in_doubles, auto& in_long) {
+        const auto answer_of = [&](auto& solver) -> std::optional<bool> {
+            using Outcome = typename std::remove_reference_t<decltype(solver)>::Outcome;
+            const Outcome outcome = solver.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
+                                                 &b.sums(), tree_zeros_);
+            if (outcome == Outcome::kSolved) return true;
+            if (outcome == Outcome::kNotFinite) return false;
+            return std::nullopt;
+        };
+        if (habit_.tree_long) return answer_of(in_long);
+        const std::optional<bool> answer = answer_of(in_doubles);
+        if (answer || !in_doubles.underflowed()) return answer;
+        habit_.tree_long = true;
+        return answer_of(in_long);
     };
-    if (habit_.tree_long) return in_long();
-    const std::optional<bool> answer = settled<2>(
-        tree_narrow_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_, &b.sums(),
-                           tree_zeros_));
-    if (answer || !tree_narrow_.underflowed()) return answer;
-    habit_.tree_long = true;
-    return in_long();
+    if (habit_.tree_wide_steps) return narrow(tree_steps_wide_, tree_steps_wide_long_);
+    return narrow(tree_narrow_, tree_narrow_long_);
+}
+
+int ExactSolver::tree_steps() const {
+    return habit_.tree_long ? tree_narrow_long_.refinement_steps() : tree_narrow_.refinement_steps();
 }
 
 void ExactSolver::find_tree_zeros(const EquationSystem& sys) {
@@ -318,6 +341,8 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     const auto forget_traces = [&] {
         tree_narrow_.forget_trace();
         tree_narrow_long_.forget_trace();
+        tree_steps_wide_.forget_trace();
+        tree_steps_wide_long_.forget_trace();
         tree_wide_.forget_trace();
     };
     const auto swap_sizes = [&] {
@@ -354,6 +379,26 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         if (habit_.tree_long) try_refined_sizes(rows, true);
     };
     if (means == Means::kTree) try_refined(tree_own_);
+    // A 128-bit tree solve whose refinement took many steps (a current of
+    // 1e-253 that is the difference of two of 1e-181, each unknown known
+    // only to what the steps gained on the largest) takes half as many at
+    // 256 bits, each at less than twice the cost. From kWideStepsTaken on
+    // that was never the slower, and the clock, whose jitter is of the size
+    // of the gain, does not decide.
+    const auto try_wide_steps = [&] {
+        const int steps = tree_steps();
+        if (habit_.tree_wide_steps || steps < kWideStepsTimed) return;
+        const auto other_width = [&] { habit_.tree_wide_steps = !habit_.tree_wide_steps; };
+        if (steps < kWideStepsTaken) {
+            keep_if_quicker(false, other_width, other_width);
+            return;
+        }
+        TreeSizing kept = tree_sizing();
+        other_width();
+        if (tree_on_rows(false, sys, scratch_) == true) return;
+        restore(kept);
+        other_width();
+    };
     // Whether the rival became the habit.
     const auto time_rival = [&](Means rival) {
         // A first run sees whether it settles, grows the rival's rows and
@@ -375,6 +420,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
             std::swap(tree_scale_, refined_scale_);
             if (!time_rival(Means::kTree)) swap_sizes();
         }
+        if (habit_.means == Means::kTree) try_wide_steps();
         return answer;
     }
     // The tree enclosures on the other rows the reduction could keep, and on
@@ -399,6 +445,7 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
         };
         keep_if_quicker(means == Means::kTreeWide, other_order, other_order);
     }
+    if (means == Means::kTree) try_wide_steps();
     // A 128-bit tree solve that needed many refinement steps can be slower
     // than the 384-bit one.
     if (means == Means::kTree && static_cast<int>(reduction_.cols.size()) >= kTreeWideUnknowns) {
@@ -530,8 +577,9 @@ bool ExactSolver::solve(const EquationSystem& sys, std::array<double, EquationSy
         const bool weighing = rivalled && !habit_.weighed && habit_.repeats >= kWeighOnRepeat;
         const auto answer = weighing ? weigh(first, sys, solution) : attempt(first, sys, solution);
         if (answer) return *answer;
-        // The sequence tries the plan's order first again.
+        // The sequence tries the plan's order and 128 bits first again.
         habit_.tree_unplanned = false;
+        habit_.tree_wide_steps = false;
     } else if (prior) {
         if (const auto answer = attempt(first, sys, solution)) {
             habit_.found = first;

@@ -38,6 +38,9 @@ public:
     // solve tries them in this order.
     enum class Means { kShortRational, kNarrow, kTree, kLongRational, kTreeWide, kScaled, kWidest, kRational };
     Means last_means() const { return habit_.means; }
+    // Whether the tree enclosures refine at 256 bits rather than 128 on the
+    // last system's structure.
+    bool refines_wide() const { return habit_.tree_wide_steps; }
     // The pivot-search widths the unlimited rational elimination tries, one
     // on each of the first passes of a circuit that needs it. Chosen on a few
     // hundred generated circuits of the near-limit family: no width is best
@@ -73,6 +76,9 @@ private:
         // Whether the tree enclosures go in their own pivot order on it
         // rather than the plan's (tree_unplanned).
         bool tree_unplanned = false;
+        // Whether the tree enclosures refine at 256 bits on it rather than
+        // at 128 (tree_enclosures).
+        bool tree_wide_steps = false;
     };
     bool rational(const EquationSystem& sys, std::array<double, EquationSystem::kDim>& solution);
     std::optional<bool> attempt(Means means, const EquationSystem& sys,
@@ -91,6 +97,8 @@ private:
         bool tree_long = false;
     };
     TreeSizing tree_sizing() const { return {tree_scale_, habit_.tree_long}; }
+    // How many refinement steps the last 128-bit tree solve took to settle.
+    int tree_steps() const;
     void restore(TreeSizing& kept) {
         tree_scale_.swap(kept.sizes);
         habit_.tree_long = kept.tree_long;
@@ -139,6 +147,9 @@ private:
     EnclosureSolver<0> tree_approximate_;
     EnclosureSolver<2> tree_narrow_;
     EnclosureSolver<2, long double> tree_narrow_long_;
+    // The same at 256 bits, whose refinement steps gain twice as much.
+    EnclosureSolver<4, double> tree_steps_wide_;
+    EnclosureSolver<4, long double> tree_steps_wide_long_;
     EnclosureSolver<6> tree_wide_;
     std::vector<int> tree_scale_;
     std::vector<int> refined_scale_;  // the sizes a refined tree solve found, while weighed

@@ -380,6 +380,43 @@ TEST(TreeBasis, TheEliminationsOwnOrderSettlesTheSameSolution) {
     }
 }
 
+// Where the 128-bit refinement needs many steps (497/307 and 499/307: six,
+// for currents of 1e-157 that are differences of much larger ones in the
+// tree basis), the 256-bit one gains twice as much a step and needs half as
+// many; it settles to the same bits, and again on its own trace, where
+// steps run on midpoints alone. On the raw 460/216, whose unknowns span
+// beyond the doubles' range, 128 bits do not settle at these sizes even
+// with long double radii; 256 bits do.
+TEST(TreeBasis, RefinementAt256BitsTakesHalfTheSteps) {
+    for (const auto& [seed, unknowns] :
+         std::vector<std::pair<std::uint32_t, int>>{{307, 497}, {307, 499}, {75, 460}}) {
+        SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
+        TreeSetup t;
+        t.build(seed, unknowns);
+        Solution x{};
+        ASSERT_TRUE(t.settles(t.refining, x));
+        const int narrow_steps = t.refining.refinement_steps();
+        EXPECT_GE(narrow_steps, 3);
+        EnclosureSolver<4, double> wide;
+        wide.set_refinement(true);
+        for (int solve = 0; solve < 10; ++solve) {
+            ASSERT_TRUE(t.settles(wide, x)) << solve;
+            t.expect_rational_bits(x);
+        }
+        EXPECT_LE(2 * wide.refinement_steps(), narrow_steps + 1);
+    }
+    TreeSetup t;
+    t.build(216, 460);
+    EnclosureSolver<2, long double> narrow;
+    EnclosureSolver<4, long double> wide;
+    narrow.set_refinement(true);
+    wide.set_refinement(true);
+    Solution x{};
+    EXPECT_FALSE(t.settles(narrow, x));
+    ASSERT_TRUE(t.settles(wide, x));
+    t.expect_rational_bits(x);
+}
+
 // The refinement's guess has no width of its own, so that it carries what a
 // float of 384 bits could not: an unknown far below the others it is
 // entangled with (a current of 1e-149 beside potentials of 1). It also goes
@@ -577,6 +614,33 @@ TEST(TreeBasis, ZerosOfTheNetworksShapeSettleThere) { expect_settled_in_tree({{1
 // rational elimination).
 TEST(TreeBasis, ALastPivotThePlanCancelsSettlesInTheEliminationsOwnOrder) {
     expect_settled_in_tree({{128, 420}}, ExactSolver::Means::kTreeWide, true);
+}
+
+// Where the 128-bit tree solve took five refinement steps or more, the
+// weighing takes the 256-bit one wherever it settles (the clock's jitter
+// is of the size of the gain, and it was never the slower there); each
+// solve before and after settles to the rational elimination's bits.
+TEST(TreeBasis, TheWeighingRefinesAt256BitsWhereStepsAreMany) {
+    auto sys = std::make_unique<EquationSystem>();
+    for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{307, 497}, {307, 499}}) {
+        SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
+        auto c = std::make_unique<Circuit>();
+        build_mixed_circuit(*c, seed, unknowns);
+        Simulation sim;
+        settle_circuit(*c, sim);
+        form_circuit_system(*c, *sys);
+        Solution reference{}, x{};
+        RationalSolver rational;
+        ASSERT_TRUE(rational.solve(*sys, reference));
+        ExactSolver solver;
+        for (int solve = 0; solve < 8; ++solve) {
+            x.fill(-42.0);
+            ASSERT_TRUE(solver.solve(*sys, x));
+            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << solve << " " << k;
+            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
+        }
+        EXPECT_TRUE(solver.refines_wide());
+    }
 }
 
 // Some family circuits carry values near the smallest doubles through the
