@@ -617,9 +617,10 @@ TEST(TreeBasis, ALastPivotThePlanCancelsSettlesInTheEliminationsOwnOrder) {
 }
 
 // Where the 128-bit tree solve took five refinement steps or more, the
-// weighing takes the 256-bit one wherever it settles (the clock's jitter
-// is of the size of the gain, and it was never the slower there); each
-// solve before and after settles to the rational elimination's bits.
+// weighing takes the 256-bit one wherever it settles, without the clock
+// (whose jitter is of the size of the gain; it was never the slower
+// there); each solve before and after settles to the rational
+// elimination's bits.
 TEST(TreeBasis, TheWeighingRefinesAt256BitsWhereStepsAreMany) {
     auto sys = std::make_unique<EquationSystem>();
     for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{307, 497}, {307, 499}}) {
@@ -637,8 +638,8 @@ TEST(TreeBasis, TheWeighingRefinesAt256BitsWhereStepsAreMany) {
             x.fill(-42.0);
             ASSERT_TRUE(solver.solve(*sys, x));
             for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << solve << " " << k;
-            EXPECT_EQ(solver.last_means(), ExactSolver::Means::kTree) << solve;
         }
+        // Whatever the clock chose among the other means.
         EXPECT_TRUE(solver.refines_wide());
     }
 }
