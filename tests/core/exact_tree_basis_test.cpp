@@ -563,33 +563,42 @@ TEST(TreeBasis, ALastPivotThatExcludesZeroServes) {
     t.expect_rational_bits(x);
 }
 
+// A family circuit (seed, unknowns) solved `solves` times by one
+// ExactSolver, each time to the rational elimination's bits; `settled`: as
+// the pass forms it once the state rules have settled it. `after(solver,
+// solve)` runs after each solve.
+template <typename After>
+void expect_rational_bits_each_solve(std::uint32_t seed, int unknowns, bool settled, int solves, const After& after) {
+    SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
+    auto sys = std::make_unique<EquationSystem>();
+    auto c = std::make_unique<Circuit>();
+    build_mixed_circuit(*c, seed, unknowns);
+    if (settled) {
+        Simulation sim;
+        settle_circuit(*c, sim);
+    }
+    form_circuit_system(*c, *sys);
+    Solution reference{}, x{};
+    RationalSolver rational;
+    ASSERT_TRUE(rational.solve(*sys, reference));
+    ExactSolver solver;
+    for (int solve = 0; solve < solves; ++solve) {
+        x.fill(-42.0);
+        ASSERT_TRUE(solver.solve(*sys, x));
+        for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << solve << " " << k;
+        after(solver, solve);
+    }
+}
+
 // Family circuits (seed, unknowns) that ExactSolver settles in the tree
 // basis (by default at 128 bits), to the rational elimination's bits, on a
-// first solve and on the one after; `settled`: as the pass forms them once
-// the state rules have settled them.
+// first solve and on the one after.
 void expect_settled_in_tree(const std::vector<std::pair<std::uint32_t, int>>& circuits,
                             ExactSolver::Means means = ExactSolver::Means::kTree, bool settled = false) {
-    auto sys = std::make_unique<EquationSystem>();
-    for (const auto& [seed, unknowns] : circuits) {
-        SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
-        auto c = std::make_unique<Circuit>();
-        build_mixed_circuit(*c, seed, unknowns);
-        if (settled) {
-            Simulation sim;
-            settle_circuit(*c, sim);
-        }
-        form_circuit_system(*c, *sys);
-        Solution reference{}, x{};
-        RationalSolver rational;
-        ASSERT_TRUE(rational.solve(*sys, reference));
-        ExactSolver solver;
-        for (int solve = 0; solve < 2; ++solve) {
-            x.fill(-42.0);
-            ASSERT_TRUE(solver.solve(*sys, x));
-            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << k;
+    for (const auto& [seed, unknowns] : circuits)
+        expect_rational_bits_each_solve(seed, unknowns, settled, 2, [&](const ExactSolver& solver, int solve) {
             EXPECT_EQ(solver.last_means(), means) << solve;
-        }
-    }
+        });
 }
 
 // Where the approximate elimination's sizes leave the 128-bit tree solve a
@@ -622,25 +631,12 @@ TEST(TreeBasis, ALastPivotThePlanCancelsSettlesInTheEliminationsOwnOrder) {
 // there); each solve before and after settles to the rational
 // elimination's bits.
 TEST(TreeBasis, TheWeighingRefinesAt256BitsWhereStepsAreMany) {
-    auto sys = std::make_unique<EquationSystem>();
     for (const auto& [seed, unknowns] : std::vector<std::pair<std::uint32_t, int>>{{307, 497}, {307, 499}}) {
-        SCOPED_TRACE(std::to_string(unknowns) + "/" + std::to_string(seed));
-        auto c = std::make_unique<Circuit>();
-        build_mixed_circuit(*c, seed, unknowns);
-        Simulation sim;
-        settle_circuit(*c, sim);
-        form_circuit_system(*c, *sys);
-        Solution reference{}, x{};
-        RationalSolver rational;
-        ASSERT_TRUE(rational.solve(*sys, reference));
-        ExactSolver solver;
-        for (int solve = 0; solve < 8; ++solve) {
-            x.fill(-42.0);
-            ASSERT_TRUE(solver.solve(*sys, x));
-            for (int k = 1; k <= sys->eq_rows; ++k) ASSERT_EQ(bits_of(x[k]), bits_of(reference[k])) << solve << " " << k;
-        }
+        bool wide = false;
+        expect_rational_bits_each_solve(seed, unknowns, true, 8,
+                                        [&](const ExactSolver& solver, int) { wide = solver.refines_wide(); });
         // Whatever the clock chose among the other means.
-        EXPECT_TRUE(solver.refines_wide());
+        EXPECT_TRUE(wide) << unknowns << "/" << seed;
     }
 }
 
