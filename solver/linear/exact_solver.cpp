@@ -386,8 +386,11 @@ std::optional<bool> ExactSolver::weigh(Means means, const EquationSystem& sys,
     // that was never the slower, and the clock, whose jitter is of the size
     // of the gain, does not decide.
     const auto try_wide_steps = [&] {
+        // The rivals tried before left their own steps: the habit's are
+        // those of one more solve as it stands.
+        if (habit_.tree_wide_steps || tree_on_rows(false, sys, scratch_) != true) return;
         const int steps = tree_steps();
-        if (habit_.tree_wide_steps || steps < kWideStepsTimed) return;
+        if (steps < kWideStepsTimed) return;
         const auto other_width = [&] { habit_.tree_wide_steps = !habit_.tree_wide_steps; };
         if (steps < kWideStepsTaken) {
             keep_if_quicker(false, other_width, other_width);
