@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 namespace ampelora {
 
@@ -53,9 +52,10 @@ std::optional<bool> settled(RationalSolver::Outcome outcome) {
     return std::nullopt;
 }
 
-template <int L, typename T = Radius<L>>
-std::optional<bool> settled(typename EnclosureSolver<L, T>::Outcome outcome) {
-    using Outcome = typename EnclosureSolver<L, T>::Outcome;
+// What an enclosure solve settled, of any width and radius type: solved, or
+// a coefficient not finite; nothing when it could not decide.
+template <typename Outcome>
+std::optional<bool> settled(Outcome outcome) {
     if (outcome == Outcome::kSolved) return true;
     if (outcome == Outcome::kNotFinite) return false;
     return std::nullopt;
@@ -146,8 +146,8 @@ std::optional<bool> ExactSolver::scaled(const EquationSystem& sys, std::array<do
         scale_known_ = approximate_.scales_of_result(scale_);
     }
     if (!scale_known_) return std::nullopt;
-    if (settled<2>(narrow_.solve(sys, reduction_, solution, &scale_)) == true) return true;
-    if (settled<8>(wide_.solve(sys, reduction_, solution, &scale_)) == true) return true;
+    if (settled(narrow_.solve(sys, reduction_, solution, &scale_)) == true) return true;
+    if (settled(wide_.solve(sys, reduction_, solution, &scale_)) == true) return true;
     return std::nullopt;
 }
 
@@ -161,19 +161,15 @@ std::optional<bool> ExactSolver::tree_enclosures(bool wide, std::array<double, E
     const auto& plan = habit_.tree_unplanned ? no_plan_ : b.plan();
     wide_solved_ = wide;
     if (wide)
-        return settled<6>(tree_wide_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
+        return settled(tree_wide_.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
                                            nullptr, tree_zeros_));
     // Radii in doubles, unless some reached the bottom of their range on
     // this structure: long doubles then settle what they could not. The
     // same at 256 bits where the habit says so.
     const auto narrow = [&](auto& in_doubles, auto& in_long) {
-        const auto answer_of = [&](auto& solver) -> std::optional<bool> {
-            using Outcome = typename std::remove_reference_t<decltype(solver)>::Outcome;
-            const Outcome outcome = solver.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_,
-                                                 &b.sums(), tree_zeros_);
-            if (outcome == Outcome::kSolved) return true;
-            if (outcome == Outcome::kNotFinite) return false;
-            return std::nullopt;
+        const auto answer_of = [&](auto& solver) {
+            return settled(solver.solve(b.rows(), tree_reduction(), plan, b.unfold(), solution, &tree_scale_, &b.sums(),
+                                        tree_zeros_));
         };
         if (habit_.tree_long) return answer_of(in_long);
         const std::optional<bool> answer = answer_of(in_doubles);
@@ -489,12 +485,12 @@ std::optional<bool> ExactSolver::attempt(Means means, const EquationSystem& sys,
                                          std::array<double, EquationSystem::kDim>& solution) {
     switch (means) {
         case Means::kShortRational: return settled(rational_.solve_within(sys, reduction_, solution, kQuickBudget));
-        case Means::kNarrow: return settled<2>(narrow_.solve(sys, reduction_, solution));
+        case Means::kNarrow: return settled(narrow_.solve(sys, reduction_, solution));
         case Means::kTree: return tree(false, sys, solution);
         case Means::kTreeWide: return tree(true, sys, solution);
         case Means::kLongRational: return settled(rational_.solve_within(sys, reduction_, solution, kRationalBudget));
         case Means::kScaled: return scaled(sys, solution);
-        case Means::kWidest: return settled<32>(widest_.solve(sys, reduction_, solution));
+        case Means::kWidest: return settled(widest_.solve(sys, reduction_, solution));
         case Means::kRational: return rational(sys, solution);
     }
     return std::nullopt;
